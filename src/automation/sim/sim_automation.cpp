@@ -1,0 +1,401 @@
+#include "automation/sim/sim_automation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qs {
+
+namespace {
+
+bool Contains(const SimRect& rect, ScreenPoint point) {
+  return point.x >= rect.x && point.y >= rect.y && point.x < rect.x + rect.width && point.y < rect.y + rect.height;
+}
+
+const SimWindow* Find(const std::vector<SimWindow>& windows, WindowHandle id) {
+  auto found = std::find_if(windows.begin(), windows.end(), [id](const SimWindow& w) { return w.id == id; });
+  return found == windows.end() ? nullptr : &*found;
+}
+
+// The topmost shown window with this parent containing the point; later windows lie on top.
+const SimWindow* TopmostAt(const std::vector<SimWindow>& windows, WindowHandle parent, ScreenPoint point) {
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (it->parent == parent && it->visible && !it->minimized && Contains(it->rect, point)) return &*it;
+  }
+  return nullptr;
+}
+
+std::uint32_t PixelOf(const SimWindow& window, int x, int y) {
+  return window.pixels[static_cast<std::size_t>(y * window.rect.width + x)];
+}
+
+std::string HexColour(std::uint32_t colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFFu);
+  return text;
+}
+
+std::optional<std::uint32_t> ParseColour(const std::string& text) {
+  if (text.size() < 6) return std::nullopt;
+  std::uint32_t colour = 0;
+  const char* end = text.data() + 6;
+  auto [stop, error] = std::from_chars(text.data(), end, colour, 16);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return colour;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int channel_a = static_cast<int>((a >> shift) & 0xFFu);
+    const int channel_b = static_cast<int>((b >> shift) & 0xFFu);
+    if (std::abs(channel_a - channel_b) > tolerance) return false;
+  }
+  return true;
+}
+
+SimInput MakeInput(SimInputKind kind, WindowHandle window, const char* via, ScreenPoint point = {}) {
+  SimInput input;
+  input.kind = kind;
+  input.x = point.x;
+  input.y = point.y;
+  input.window = window;
+  input.via = via;
+  return input;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.starts_with(prefix); }
+
+}  // namespace
+
+WindowHandle SimWindowAt(const std::vector<SimWindow>& windows, ScreenPoint point) {
+  const SimWindow* found = TopmostAt(windows, 0, point);
+  if (found == nullptr) return 0;
+  while (const SimWindow* child = TopmostAt(windows, found->id, point)) found = child;
+  return found->id;
+}
+
+SimAutomation::SimAutomation(std::shared_ptr<SimulatedDesktop> desktop) : desktop_(std::move(desktop)) {}
+
+int SimAutomation::BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse,
+                              const std::string& keyboard, int /*mode*/) {
+  std::lock_guard lock(desktop_->mutex_);
+  if (desktop_->FindLocked(hwnd) == nullptr) return 0;
+  desktop_->binding_ = {hwnd, display, mouse, keyboard};
+  remembered_point_.reset();
+  return 1;
+}
+
+int SimAutomation::UnBindWindow() {
+  std::lock_guard lock(desktop_->mutex_);
+  desktop_->binding_ = {};
+  remembered_point_.reset();
+  return 1;
+}
+
+int SimAutomation::GetWindowState(WindowHandle hwnd, int query) {
+  std::lock_guard lock(desktop_->mutex_);
+  const SimWindow* window = desktop_->FindLocked(hwnd);
+  if (window == nullptr) return 0;
+  switch (query) {
+    case 0:
+      return 1;
+    case 1:
+      return desktop_->focus_ == hwnd ? 1 : 0;
+    case 2:
+      return window->visible && !window->minimized ? 1 : 0;
+    case 3:
+      return window->minimized ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+int SimAutomation::SetWindowState(WindowHandle hwnd, int state) {
+  std::lock_guard lock(desktop_->mutex_);
+  SimWindow* window = desktop_->FindLocked(hwnd);
+  if (window == nullptr) return 0;
+  switch (state) {
+    case 1:
+      window->minimized = false;
+      desktop_->focus_ = hwnd;
+      desktop_->Record(MakeInput(SimInputKind::Activate, hwnd, "SetWindowState"));
+      return 1;
+    case 2:
+      window->minimized = true;
+      if (desktop_->focus_ == hwnd) desktop_->focus_ = 0;
+      return 1;
+    case 5:
+      window->minimized = false;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int SimAutomation::MoveWindow(WindowHandle hwnd, int x, int y) {
+  std::lock_guard lock(desktop_->mutex_);
+  const SimWindow* window = desktop_->FindLocked(hwnd);
+  if (window == nullptr) return 0;
+  const int dx = x - window->rect.x;
+  const int dy = y - window->rect.y;
+  // Children keep their place inside the moved window.
+  std::set<WindowHandle> moving{hwnd};
+  for (SimWindow& each : desktop_->windows_) {  // parents are always added before their children
+    if (moving.contains(each.id) || (each.parent != 0 && moving.contains(each.parent))) {
+      moving.insert(each.id);
+      each.rect.x += dx;
+      each.rect.y += dy;
+    }
+  }
+  return 1;
+}
+
+int SimAutomation::GetClientSize(WindowHandle hwnd, int& width, int& height) {
+  std::lock_guard lock(desktop_->mutex_);
+  const SimWindow* window = desktop_->FindLocked(hwnd);
+  width = window == nullptr ? 0 : window->rect.width;
+  height = window == nullptr ? 0 : window->rect.height;
+  return window == nullptr ? 0 : 1;
+}
+
+int SimAutomation::GetClientRect(WindowHandle hwnd, int& x1, int& y1, int& x2, int& y2) {
+  std::lock_guard lock(desktop_->mutex_);
+  const SimWindow* window = desktop_->FindLocked(hwnd);
+  const SimRect rect = window == nullptr ? SimRect{} : window->rect;
+  x1 = rect.x;
+  y1 = rect.y;
+  x2 = rect.x + rect.width;
+  y2 = rect.y + rect.height;
+  return window == nullptr ? 0 : 1;
+}
+
+SimAutomation::MouseFamily SimAutomation::MouseFamilyLocked() const {
+  const SimulatedDesktop::Binding& binding = desktop_->binding_;
+  if (binding.window == 0) return MouseFamily::kNormal;
+  if (StartsWith(binding.mouse, "dx")) return MouseFamily::kDx;
+  if (StartsWith(binding.mouse, "windows")) return MouseFamily::kWindows;
+  return MouseFamily::kNormal;
+}
+
+ScreenPoint SimAutomation::OriginLocked(WindowHandle window) const {
+  const SimWindow* found = desktop_->FindLocked(window);
+  return found == nullptr ? ScreenPoint{} : ScreenPoint{found->rect.x, found->rect.y};
+}
+
+SimAutomation::Target SimAutomation::TargetOfScreenPointLocked(ScreenPoint screen) const {
+  WindowHandle window = desktop_->binding_.window;
+  if (window == 0) window = SimWindowAt(desktop_->windows_, screen);
+  if (window == 0) return {0, screen};
+  const ScreenPoint origin = OriginLocked(window);
+  return {window, {screen.x - origin.x, screen.y - origin.y}};
+}
+
+SimAutomation::Target SimAutomation::ClickTargetLocked() const {
+  if (MouseFamilyLocked() == MouseFamily::kWindows && remembered_point_) {
+    return {desktop_->binding_.window, *remembered_point_};
+  }
+  return TargetOfScreenPointLocked(desktop_->pointer_);
+}
+
+int SimAutomation::MoveTo(int x, int y) {
+  std::lock_guard lock(desktop_->mutex_);
+  const WindowHandle bound = desktop_->binding_.window;
+  const ScreenPoint origin = OriginLocked(bound);
+  const ScreenPoint screen{origin.x + x, origin.y + y};
+  switch (MouseFamilyLocked()) {
+    case MouseFamily::kWindows:
+      remembered_point_ = ScreenPoint{x, y};
+      desktop_->Record(MakeInput(SimInputKind::PointerMove, bound, "MoveTo", {x, y}));
+      return 1;
+    case MouseFamily::kDx:
+      desktop_->focus_ = bound;
+      desktop_->Record(MakeInput(SimInputKind::Activate, bound, "MoveTo"));
+      break;
+    case MouseFamily::kNormal:
+      break;
+  }
+  desktop_->pointer_ = screen;
+  const Target target = TargetOfScreenPointLocked(screen);
+  desktop_->Record(MakeInput(SimInputKind::PointerMove, target.window, "MoveTo", target.point));
+  return 1;
+}
+
+void SimAutomation::ButtonLocked(SimInputKind kind, int button, const char* via) {
+  const Target target = ClickTargetLocked();
+  SimInput input = MakeInput(kind, target.window, via, target.point);
+  input.button = button;
+  desktop_->Record(std::move(input));
+  const int held = -button;
+  if (kind == SimInputKind::ButtonDown) {
+    desktop_->held_buttons_.insert(held);
+  } else {
+    desktop_->held_buttons_.erase(held);
+  }
+}
+
+int SimAutomation::LeftClick() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonDown, 1, "LeftClick");
+  ButtonLocked(SimInputKind::ButtonUp, 1, "LeftClick");
+  return 1;
+}
+
+int SimAutomation::LeftDoubleClick() {
+  std::lock_guard lock(desktop_->mutex_);
+  for (int i = 0; i < 2; ++i) {
+    ButtonLocked(SimInputKind::ButtonDown, 1, "LeftDoubleClick");
+    ButtonLocked(SimInputKind::ButtonUp, 1, "LeftDoubleClick");
+  }
+  return 1;
+}
+
+int SimAutomation::LeftDown() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonDown, 1, "LeftDown");
+  return 1;
+}
+
+int SimAutomation::LeftUp() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonUp, 1, "LeftUp");
+  return 1;
+}
+
+int SimAutomation::RightClick() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonDown, 3, "RightClick");
+  ButtonLocked(SimInputKind::ButtonUp, 3, "RightClick");
+  return 1;
+}
+
+int SimAutomation::RightDown() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonDown, 3, "RightDown");
+  return 1;
+}
+
+int SimAutomation::RightUp() {
+  std::lock_guard lock(desktop_->mutex_);
+  ButtonLocked(SimInputKind::ButtonUp, 3, "RightUp");
+  return 1;
+}
+
+void SimAutomation::KeyLocked(SimInputKind kind, int code, const char* via) {
+  const WindowHandle bound = desktop_->binding_.window;
+  SimInput input = MakeInput(kind, bound != 0 ? bound : desktop_->focus_, via);
+  input.code = code;
+  desktop_->Record(std::move(input));
+  if (kind == SimInputKind::KeyDown) {
+    desktop_->held_keys_.insert(code);
+  } else {
+    desktop_->held_keys_.erase(code);
+  }
+}
+
+int SimAutomation::KeyPress(int vk) {
+  std::lock_guard lock(desktop_->mutex_);
+  KeyLocked(SimInputKind::KeyDown, vk, "KeyPress");
+  KeyLocked(SimInputKind::KeyUp, vk, "KeyPress");
+  return 1;
+}
+
+int SimAutomation::KeyDown(int vk) {
+  std::lock_guard lock(desktop_->mutex_);
+  KeyLocked(SimInputKind::KeyDown, vk, "KeyDown");
+  return 1;
+}
+
+int SimAutomation::KeyUp(int vk) {
+  std::lock_guard lock(desktop_->mutex_);
+  KeyLocked(SimInputKind::KeyUp, vk, "KeyUp");
+  return 1;
+}
+
+int SimAutomation::SendTextLocked(WindowHandle hwnd, const std::string& text, const char* via) {
+  if (desktop_->FindLocked(hwnd) == nullptr) return 0;
+  SimInput input = MakeInput(SimInputKind::Text, hwnd, via);
+  input.text = text;
+  desktop_->Record(std::move(input));
+  return 1;
+}
+
+int SimAutomation::SendString(WindowHandle hwnd, const std::string& text) {
+  std::lock_guard lock(desktop_->mutex_);
+  return SendTextLocked(hwnd, text, "SendString");
+}
+
+int SimAutomation::SendString2(WindowHandle hwnd, const std::string& text) {
+  std::lock_guard lock(desktop_->mutex_);
+  return SendTextLocked(hwnd, text, "SendString2");
+}
+
+std::optional<std::uint32_t> SimAutomation::PixelLocked(int x, int y) const {
+  const WindowHandle bound = desktop_->binding_.window;
+  if (bound != 0) {
+    const SimWindow* window = desktop_->FindLocked(bound);
+    if (window == nullptr || x < 0 || y < 0 || x >= window->rect.width || y >= window->rect.height) {
+      return std::nullopt;
+    }
+    return PixelOf(*window, x, y);
+  }
+  if (x < 0 || y < 0 || x >= desktop_->screen_width_ || y >= desktop_->screen_height_) return std::nullopt;
+  const SimWindow* window = Find(desktop_->windows_, SimWindowAt(desktop_->windows_, {x, y}));
+  if (window == nullptr) return 0x000000u;  // the bare screen is black
+  return PixelOf(*window, x - window->rect.x, y - window->rect.y);
+}
+
+std::string SimAutomation::GetColor(int x, int y) {
+  std::lock_guard lock(desktop_->mutex_);
+  return HexColour(PixelLocked(x, y).value_or(0x000000u));
+}
+
+// Every direction scans rows top to bottom, each row left to right, for now; the search
+// shared with the real backends brings the other orders.
+std::string SimAutomation::FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
+                                      int /*direction*/) {
+  const std::optional<std::uint32_t> wanted = ParseColour(colour);
+  if (!wanted) return "-1|-1";
+  const int tolerance = std::max(0, static_cast<int>(std::floor((1.0 - similarity) * 255.0 + 1e-9)));
+  std::lock_guard lock(desktop_->mutex_);
+  int width = desktop_->screen_width_;
+  int height = desktop_->screen_height_;
+  if (const WindowHandle bound = desktop_->binding_.window; bound != 0) {
+    const SimWindow* window = desktop_->FindLocked(bound);
+    width = window == nullptr ? 0 : window->rect.width;
+    height = window == nullptr ? 0 : window->rect.height;
+  }
+  // The corners are both inside the region.
+  const int top = std::max(y1, 0);
+  const int bottom = std::min(y2, height - 1);
+  const int left = std::max(x1, 0);
+  const int right = std::min(x2, width - 1);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const std::optional<std::uint32_t> pixel = PixelLocked(x, y);
+      if (pixel && Near(*pixel, *wanted, tolerance)) return std::to_string(x) + "|" + std::to_string(y);
+    }
+  }
+  return "-1|-1";
+}
+
+int SimAutomation::SetPath(const std::string& folder) {
+  std::lock_guard lock(desktop_->mutex_);
+  path_ = folder;
+  return 1;
+}
+
+std::string SimAutomation::MatchPicName(const std::string& pattern) { return pattern; }
+
+// Not yet implemented: waits for the picture reader and the shared picture search, so
+// no picture is ever found.
+std::string SimAutomation::FindPicE(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, const std::string& /*pictures*/,
+                                    const std::string& /*tolerance*/, double /*similarity*/, int /*direction*/) {
+  return "-1|-1|-1";
+}
+
+// Not yet implemented: waits for the bitmap writer, so every capture fails.
+int SimAutomation::Capture(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, const std::string& /*file*/) { return 0; }
+
+}  // namespace qs

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/automation_plugin.h"
+#include "automation/platform_services.h"
+
+namespace qs {
+
+struct SimRect {
+  int x = 0;  // screen position of the client area
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct SimWindow {
+  WindowHandle id = 0;
+  std::string title;
+  SimRect rect;
+  WindowHandle parent = 0;  // 0 for a top-level window
+  bool visible = true;
+  bool minimized = false;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row, width * height
+};
+
+enum class SimInputKind {
+  PointerMove,  // x, y: client coordinates of `window` (screen coordinates when it is 0)
+  ButtonDown,   // button 1 left, 3 right
+  ButtonUp,
+  KeyDown,  // code: virtual-key code
+  KeyUp,
+  Text,  // text typed into `window`
+  Activate,
+};
+
+// One input the desktop received. `window` is the window the input went to (the bound
+// window for background modes, the window under the pointer or with the focus otherwise),
+// `via` names the automation call that produced it ("SendString", "SendString2", ...).
+struct SimInput {
+  SimInputKind kind = SimInputKind::PointerMove;
+  int x = 0;
+  int y = 0;
+  int button = 0;
+  int code = 0;
+  std::string text;
+  WindowHandle window = 0;
+  std::string via;
+
+  bool operator==(const SimInput&) const = default;
+};
+
+// A virtual desktop for tests and dry runs: windows with pixels, a pointer, the focus, the
+// current binding and the record of every input it received. All members are thread-safe.
+class SimulatedDesktop : public PlatformServices, public std::enable_shared_from_this<SimulatedDesktop> {
+ public:
+  SimulatedDesktop(int screen_width = 1920, int screen_height = 1080);
+
+  // Adds a window filled with `fill`; returns its id (ids start at 0x1000001).
+  WindowHandle AddWindow(const std::string& title, SimRect rect, std::uint32_t fill = 0xFFFFFF,
+                         WindowHandle parent = 0);
+  void RemoveWindow(WindowHandle id);
+  void SetPixel(WindowHandle id, int x, int y, std::uint32_t colour);  // client coordinates
+  void FillRect(WindowHandle id, int x, int y, int width, int height, std::uint32_t colour);
+  std::optional<SimWindow> Window(WindowHandle id) const;
+
+  ScreenPoint Pointer() const;
+  void SetPointer(ScreenPoint point);
+  WindowHandle Focus() const;
+
+  std::vector<SimInput> Inputs() const;
+  void ClearInputs();
+  // Keys and buttons currently held down (codes, and buttons as -1 left, -3 right).
+  std::set<int> HeldKeys() const;
+  std::set<int> HeldButtons() const;
+
+  // The binding every automation object of this desktop acts on (0 = unbound).
+  WindowHandle BoundWindow() const;
+
+  // PlatformServices
+  std::shared_ptr<AutomationPlugin> CreateAutomation() override;
+  ScreenPoint CursorPosition() override { return Pointer(); }
+  WindowHandle WindowFromPoint(ScreenPoint point) override;
+
+ private:
+  friend class SimAutomation;
+  struct Binding {
+    WindowHandle window = 0;
+    std::string display, mouse, keyboard;
+  };
+
+  void Record(SimInput input);
+  const SimWindow* FindLocked(WindowHandle id) const;
+  SimWindow* FindLocked(WindowHandle id);
+
+  mutable std::mutex mutex_;
+  int screen_width_;
+  int screen_height_;
+  WindowHandle next_id_ = 0x1000001;
+  std::vector<SimWindow> windows_;  // stacking order, bottom first
+  ScreenPoint pointer_;
+  WindowHandle focus_ = 0;
+  Binding binding_;
+  std::vector<SimInput> inputs_;
+  std::set<int> held_keys_;
+  std::set<int> held_buttons_;
+};
+
+}  // namespace qs

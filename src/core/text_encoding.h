@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// Script files and config.ini are stored in GB18030 (a superset of GBK, so files
+// written by earlier versions read and write back unchanged); memory holds UTF-8.
+// Bytes that are not valid in the source encoding become U+FFFD rather than
+// ending the conversion, so a damaged file still loads as far as it can.
+std::string Gb18030ToUtf8(std::string_view gb18030);
+std::string Utf8ToGb18030(std::string_view utf8);
+
+}  // namespace qs

@@ -1,0 +1,75 @@
+#include "runner/run_script.h"
+
+#include <chrono>
+
+namespace qs {
+namespace {
+
+// Where the run goes after a step, before the end-of-list test.
+int NextRow(const StepOutcome& outcome, LineKind kind, int current_row, const ScriptList& list) {
+  if (kind == LineKind::Unknown) return current_row;  // a line of no known kind never advances
+  if (!outcome.branching) return current_row + 1;
+  // No jump continues after the row selected now: the user may have picked another row meanwhile.
+  if (!outcome.jump) return list.SelectedRow() + 1;
+  return *outcome.jump - 1;
+}
+
+}  // namespace
+
+void RunScript(RunSession& session, RunMode mode, int pass_count, double run_seconds) {
+  RunnerEnvironment& env = session.env;
+  ScriptList& list = env.lists.ForMode(mode);
+  if (auto message = RunStartMessage(mode)) env.log.LogLine(*message);
+  const bool single_step = IsSingleStepMode(mode);
+  env.SetStatus("  脚本运行中...");
+
+  int row = list.SelectedRow();
+  if (row < 0) row = 0;
+  int pass = 1;
+  env.run_flag.Store(1);
+  const auto start = std::chrono::steady_clock::now();
+
+  do {
+    if (session.StopRequested()) return;
+    if (run_seconds > 0) {
+      // The time limit is tested only before a line starts, so a long step finishes first.
+      const double elapsed_ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (elapsed_ms >= run_seconds * 1000.0 - 0.0000001) break;
+    }
+    list.Select(row);
+    // The line is read afresh every time, so edits made during a run take effect.
+    const ScriptStep step = ParseScriptLine(list.LineText(row));
+    const StepOutcome outcome = env.steps.Execute(session, step);
+    if (session.StopRequested()) return;
+
+    row = NextRow(outcome, step.kind, row, list);
+    // A row past the end (the list shrank under the run, or a jump beyond the last line)
+    // ends the pass like the end of the list does, instead of reading empty rows for ever.
+    if (row >= list.RowCount()) {
+      ++pass;
+      row = 0;
+    }
+    if (pass_count > 0 && pass > pass_count) break;
+    list.ScrollTo(row);
+    if (single_step) {
+      list.Select(row);
+      break;
+    }
+  } while (env.run_flag.Load() == 1);
+
+  if (mode == RunMode::Main) {
+    env.controls.SetText("按钮_脚本开始停止", "执行脚本(" + env.ScriptHotkeyText() + ")");
+  }
+  env.SetStatus("  脚本结束");
+  env.log.LogLine("执行脚本完成");
+}
+
+void RunTopLevel(RunSession& session, RunMode mode, int pass_count, double run_seconds) {
+  RunScript(session, mode, pass_count, run_seconds);
+  if (session.StopRequested() || session.env.run_flag.Load() == 0) {
+    if (auto plugin = session.env.automation.Get()) session.held.ReleaseAll(*plugin);
+  }
+}
+
+}  // namespace qs

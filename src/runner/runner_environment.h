@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+
+#include "automation/automation_slot.h"
+#include "automation/platform_services.h"
+#include "core/control_model.h"
+#include "core/run_flag.h"
+#include "runner/alarm_sound.h"
+#include "runner/held_inputs.h"
+#include "runner/message_box.h"
+#include "runner/run_log.h"
+#include "runner/script_lists.h"
+#include "runner/step_table.h"
+
+namespace qs {
+
+// Everything the runs share: the models the windows show, the automation slot, the shared
+// flags and the step executors. One per program; the GUI, the command line and the tests each
+// build one.
+struct RunnerEnvironment {
+  RunnerEnvironment(ControlModel& main_controls, PlatformServices& platform, SoundPlayer& sound,
+                    MessageBoxPort& messages, std::filesystem::path program_dir);
+
+  ControlModel& controls;  // the main window's controls
+  PlatformServices& platform;
+  SoundPlayer& sound;
+  MessageBoxPort& messages;
+  std::filesystem::path program_dir;
+  std::filesystem::path shield_file;  // read by an outside interface program in shield mode
+
+  ScriptLists lists;
+  RunLog log;
+  AutomationSlot automation;
+  StepTable steps;
+
+  WatchedFlag run_flag{0};  // 1 while runs may continue
+  std::atomic<WindowHandle> bound_window{0};
+  std::atomic<bool> colour_monitor_paused{false};
+  std::atomic<bool> picture_monitor_paused{false};
+
+  std::filesystem::path ScriptFolder() const { return program_dir / "脚本"; }
+
+  std::string ScriptHotkeyText() const;
+  void SetScriptHotkeyText(std::string text);
+  void SetStatus(const std::string& text);
+
+ private:
+  mutable std::mutex hotkey_mutex_;
+  std::string script_hotkey_text_ = "Shift+F10";
+};
+
+// One chain of runs on one thread (a run and the sub-script runs nested in it). A stop
+// request ends it at once, wherever it waits.
+struct RunSession {
+  RunnerEnvironment& env;
+  std::stop_token stop;
+  HeldInputs& held;
+
+  bool StopRequested() const { return stop.stop_requested(); }
+  // Waits up to `duration`; false when a stop or a cleared run flag cut the wait short.
+  bool Wait(std::chrono::milliseconds duration) const { return env.run_flag.SleepWhileSet(duration, stop); }
+};
+
+}  // namespace qs

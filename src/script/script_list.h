@@ -1,0 +1,57 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/listener_list.h"
+#include "script/script_file.h"
+
+namespace qs {
+
+enum class ScriptListChange { Rows, Selection, ScrollTarget };
+
+// A two-column script list (number text, line text) with a selected row and a scroll
+// request, shared by the runner threads and the GUI. Only real changes are announced, so a
+// runner that re-selects the same row does not flood the GUI.
+class ScriptList {
+ public:
+  using Listener = ListenerList<ScriptListChange>::Listener;
+
+  explicit ScriptList(std::string name) : name_(std::move(name)) {}
+  ScriptList(const ScriptList&) = delete;
+  ScriptList& operator=(const ScriptList&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  std::vector<ScriptRow> Rows() const;
+  int RowCount() const;
+  // Column 1 of `row`; the empty text for a row that does not exist.
+  std::string LineText(int row) const;
+  std::vector<std::string> LineTexts() const;
+
+  // Replacing the rows clears the selection.
+  void SetRows(std::vector<ScriptRow> rows);
+  // Rows numbered 1, 2, 3 ... from the given lines.
+  void SetLines(const std::vector<std::string>& lines);
+  void Clear();
+  void SetLineText(int row, const std::string& text);
+
+  int SelectedRow() const;  // -1 when none
+  void Select(int row);     // -1 clears the selection
+  int ScrollTarget() const;
+  void ScrollTo(int row);
+
+  int Subscribe(Listener listener) { return listeners_.Add(std::move(listener)); }
+  void Unsubscribe(int id) { listeners_.Remove(id); }
+
+ private:
+  std::string name_;
+  mutable std::mutex mutex_;
+  std::vector<ScriptRow> rows_;
+  int selected_ = -1;
+  int scroll_target_ = -1;
+  ListenerList<ScriptListChange> listeners_;
+};
+
+}  // namespace qs

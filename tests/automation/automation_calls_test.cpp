@@ -1,0 +1,133 @@
+#include "automation/automation_calls.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qs {
+namespace {
+
+using ::testing::_;
+using ::testing::DoAll;
+using ::testing::Return;
+using ::testing::SetArgReferee;
+
+class MockAutomation : public AutomationPlugin {
+ public:
+  MOCK_METHOD(int, BindWindow, (WindowHandle, const std::string&, const std::string&, const std::string&, int),
+              (override));
+  MOCK_METHOD(int, UnBindWindow, (), (override));
+  MOCK_METHOD(int, GetWindowState, (WindowHandle, int), (override));
+  MOCK_METHOD(int, SetWindowState, (WindowHandle, int), (override));
+  MOCK_METHOD(int, MoveWindow, (WindowHandle, int, int), (override));
+  MOCK_METHOD(int, GetClientSize, (WindowHandle, int&, int&), (override));
+  MOCK_METHOD(int, GetClientRect, (WindowHandle, int&, int&, int&, int&), (override));
+  MOCK_METHOD(int, MoveTo, (int, int), (override));
+  MOCK_METHOD(int, LeftClick, (), (override));
+  MOCK_METHOD(int, LeftDoubleClick, (), (override));
+  MOCK_METHOD(int, LeftDown, (), (override));
+  MOCK_METHOD(int, LeftUp, (), (override));
+  MOCK_METHOD(int, RightClick, (), (override));
+  MOCK_METHOD(int, RightDown, (), (override));
+  MOCK_METHOD(int, RightUp, (), (override));
+  MOCK_METHOD(int, KeyPress, (int), (override));
+  MOCK_METHOD(int, KeyDown, (int), (override));
+  MOCK_METHOD(int, KeyUp, (int), (override));
+  MOCK_METHOD(int, SendString, (WindowHandle, const std::string&), (override));
+  MOCK_METHOD(int, SendString2, (WindowHandle, const std::string&), (override));
+  MOCK_METHOD(std::string, GetColor, (int, int), (override));
+  MOCK_METHOD(std::string, FindColorE, (int, int, int, int, const std::string&, double, int), (override));
+  MOCK_METHOD(int, SetPath, (const std::string&), (override));
+  MOCK_METHOD(std::string, MatchPicName, (const std::string&), (override));
+  MOCK_METHOD(std::string, FindPicE,
+              (int, int, int, int, const std::string&, const std::string&, double, int), (override));
+  MOCK_METHOD(int, Capture, (int, int, int, int, const std::string&), (override));
+};
+
+TEST(AutomationCallsTest, ClientSizeAndRectAreJoinedAsCallersReadThem) {
+  testing::StrictMock<MockAutomation> plugin;
+  EXPECT_CALL(plugin, GetClientSize(0x1000002u, _, _))
+      .WillOnce(DoAll(SetArgReferee<1>(640), SetArgReferee<2>(-480), Return(1)));
+  EXPECT_CALL(plugin, GetClientRect(0x1000002u, _, _, _, _))
+      .WillOnce(DoAll(SetArgReferee<1>(-10), SetArgReferee<2>(20), SetArgReferee<3>(630), SetArgReferee<4>(500),
+                      Return(1)));
+  EXPECT_EQ(ClientSizeText(plugin, 0x1000002u), "640:-480");
+  EXPECT_EQ(ClientRectText(plugin, 0x1000002u), "-10|20|630|500");
+}
+
+TEST(AutomationCallsTest, FindColorEFillsDefaultsAndPassesTheResultThrough) {
+  struct Case {
+    int x2, y2;
+    double similarity;
+    int want_x2, want_y2;
+    double want_similarity;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0.0, 2000, 2000, 1.0, "5|6"},
+      {300, 0, 0.00000005, 300, 2000, 1.0, "-1|-1"},
+      {0, 400, -0.0000001, 2000, 400, 1.0, " 7|8.5"},  // the border of "about zero" still counts
+      {-1, 1, 0.0000002, -1, 1, 0.0000002, "1|1"},       // only an exact 0 edge is "the whole screen"
+      {50, 60, 0.85, 50, 60, 0.85, "50|60"},
+      {50, 60, -0.5, 50, 60, -0.5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x2=" << c.x2 << " y2=" << c.y2 << " similarity=" << c.similarity);
+    testing::StrictMock<MockAutomation> plugin;
+    EXPECT_CALL(plugin, FindColorE(3, 4, c.want_x2, c.want_y2, "00FF00", c.want_similarity, 2))
+        .WillOnce(Return(c.result));
+    EXPECT_EQ(FindColorECall(plugin, 3, 4, c.x2, c.y2, "00FF00", c.similarity, 2), c.result);
+  }
+}
+
+TEST(AutomationCallsTest, FindPicEFillsDefaults) {
+  struct Case {
+    int x2, y2;
+    std::string tolerance;
+    double similarity;
+    int want_x2, want_y2;
+    std::string want_tolerance;
+    double want_similarity;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, "", 0.0, 2000, 2000, "000000", 0.7},
+      {800, 0, "202020", 0.00000009, 800, 2000, "202020", 0.7},
+      {0, 600, "", 0.9, 2000, 600, "000000", 0.9},
+      {800, 600, "0A0A0A", 0.0000002, 800, 600, "0A0A0A", 0.0000002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x2=" << c.x2 << " y2=" << c.y2 << " tolerance=\"" << c.tolerance
+                                    << "\" similarity=" << c.similarity);
+    testing::StrictMock<MockAutomation> plugin;
+    EXPECT_CALL(plugin, FindPicE(1, 2, c.want_x2, c.want_y2, "a.bmp|b.bmp", c.want_tolerance, c.want_similarity, 0))
+        .WillOnce(Return("-1|-1|-1"));
+    EXPECT_EQ(FindPicECall(plugin, 1, 2, c.x2, c.y2, "a.bmp|b.bmp", c.tolerance, c.similarity, 0), "-1|-1|-1");
+  }
+}
+
+TEST(AutomationCallsTest, FindPicEResultIsRebuiltFromItsIntegers) {
+  struct Case {
+    std::string result;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"-1|-1|-1", "-1|-1|-1"},
+      {"0|12|34", "0|12|34"},
+      {" 2|10.7|x", "2|10|0"},
+      {"1|-3.9|+4", "1|-3|4"},
+      {"1|2", "1|2|0"},        // a missing piece reads 0
+      {"3|4|5|6", "3|4|5"},    // extra pieces are dropped
+      {"-1|-1|-1 ", "-1|-1|-1"},  // not the exact miss text, but reads the same
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("result \"" + c.result + "\"");
+    testing::NiceMock<MockAutomation> plugin;
+    ON_CALL(plugin, FindPicE).WillByDefault(Return(c.result));
+    EXPECT_EQ(FindPicECall(plugin, 0, 0, 0, 0, "a.bmp", "", 0.0, 0), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,142 @@
+#include "script/script_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/text_encoding.h"
+#include "support/temp_dir.h"
+
+namespace qs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptFile : public ::testing::Test {
+ protected:
+  void Put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  // Rows as "number text" lines, so a whole read compares in one go.
+  static std::vector<std::string> Flatten(const std::vector<ScriptRow>& rows) {
+    std::vector<std::string> flat;
+    for (const ScriptRow& row : rows) flat.push_back(row.number + " " + row.text);
+    return flat;
+  }
+  std::vector<std::string> ReadFlat(ScriptOpenMode mode = ScriptOpenMode::ReadOnly) {
+    const auto rows = ReadScriptFile(path_, mode);
+    if (!rows) return {"<failed>"};
+    return Flatten(*rows);
+  }
+
+  test::TempDir dir_;
+  fs::path path_ = dir_ / "script.txt";
+};
+
+struct ReadCase {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> rows;
+};
+
+TEST_F(ScriptFile, NumbersLinesByTheirPlaceAndDropsEmptyOnes) {
+  const std::vector<ReadCase> cases = {
+      {"LF", "A\n\nB\n\n\nC\n", {"1 A", "3 B", "6 C"}},
+      {"CR LF", "A\r\n\r\nB\r\n\r\n\r\nC\r\n", {"1 A", "3 B", "6 C"}},
+      {"no terminator", "A\n\nB\n\n\nC", {"1 A", "3 B", "6 C"}},
+      {"trailing CR", "A\r\nB\r", {"1 A", "2 B"}},
+      {"ends in CR LF", "A\r\n", {"1 A"}},
+      {"only line breaks", "\r\n\n\r\n", {}},
+      {"empty file", "", {}},
+      {"CR inside a line", "A\rB\r\n", {"1 A\rB"}},
+      {"blank is not empty", " \n\t\n", {"1  ", "2 \t"}},
+      {"NUL and 0x1A", std::string("a\0b\x1A" "c\r\nd", 8), {std::string("1 a\0b\x1A" "c", 7), "2 d"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.bytes);
+    EXPECT_EQ(ReadFlat(), c.rows);
+    EXPECT_EQ(ReadFlat(ScriptOpenMode::ReadWrite), c.rows);
+  }
+}
+
+TEST_F(ScriptFile, MissingFileOrFolderFails) {
+  EXPECT_EQ(ReadScriptFile(path_), std::nullopt);
+  EXPECT_EQ(ReadScriptFile(path_, ScriptOpenMode::ReadWrite), std::nullopt);
+  EXPECT_EQ(ReadScriptFile(dir_.Path()), std::nullopt);
+}
+
+TEST_F(ScriptFile, ReadOnlyFileOpensOnlyForReading) {
+  Put("移动:1,2\r\n");
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  EXPECT_EQ(ReadFlat(), std::vector<std::string>{"1 移动:1,2"});
+  EXPECT_EQ(ReadScriptFile(path_, ScriptOpenMode::ReadWrite), std::nullopt);
+}
+
+TEST_F(ScriptFile, Gb18030FileReadsAndWritesBackUnchanged) {
+  const std::vector<std::string> lines = {"移动:100,200", "文本:你好\xF0\xA0\x80\x80", "", "执行子脚本:打怪.txt|3次"};
+  std::string bytes;
+  for (const std::string& line : lines) bytes += Utf8ToGb18030(line) + "\r\n";
+  ASSERT_EQ(bytes.substr(0, 4), "\xD2\xC6\xB6\xAF");  // 移动 as GB18030, not UTF-8
+  Put(bytes);
+
+  const auto rows = ReadScriptFile(path_);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(Flatten(*rows),
+            (std::vector<std::string>{"1 移动:100,200", "2 文本:你好\xF0\xA0\x80\x80", "4 执行子脚本:打怪.txt|3次"}));
+
+  std::vector<std::string> texts;
+  for (const ScriptRow& row : *rows) texts.push_back(row.text);
+  texts.insert(texts.begin() + 2, "");  // the empty line, as an editor that kept it would
+  ASSERT_TRUE(WriteScriptFile(path_, texts));
+  EXPECT_EQ(ReadFileBytes(path_), bytes);
+}
+
+TEST_F(ScriptFile, WritesCrLfAndAnEmptyScriptAsZeroBytes) {
+  ASSERT_TRUE(WriteScriptFile(path_, {"A", std::string("b\0c", 3)}));
+  EXPECT_EQ(ReadFileBytes(path_), std::string("A\r\nb\0c\r\n", 8));
+  ASSERT_TRUE(WriteScriptFile(path_, {}));
+  EXPECT_EQ(ReadFileBytes(path_), "");
+}
+
+TEST_F(ScriptFile, FailedSaveLeavesTheOldFile) {
+  Put("old\r\n");
+  // The save goes through a temporary file beside the target; with the target a folder
+  // the final rename fails even for the superuser.
+  const fs::path folder = dir_ / "folder.txt";
+  fs::create_directory(folder);
+  std::string error;
+  EXPECT_FALSE(WriteScriptFile(folder, {"new"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(folder));
+
+  error.clear();
+  EXPECT_FALSE(WriteScriptFile(dir_ / "missing" / "script.txt", {"new"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadFileBytes(path_), "old\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.Path())) ++entries;
+  EXPECT_EQ(entries, 2) << "no temporary file is left behind";
+}
+
+TEST(ScriptSavePath, AppendsTxtOnlyWhenNoTxtAppearsAnywhere) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"x", "x.txt"},
+      {"x.txt", "x.txt"},
+      {"x.TXT", "x.TXT.txt"},
+      {"x.txt.bak", "x.txt.bak"},
+      {"/a.txt.d/x", "/a.txt.d/x"},
+      {"/home/脚本/打怪", "/home/脚本/打怪.txt"},
+      {"x.tx", "x.tx.txt"},
+  };
+  for (const auto& [chosen, saved] : cases) {
+    SCOPED_TRACE(chosen);
+    EXPECT_EQ(ScriptSavePath(chosen), fs::path(saved));
+  }
+}
+
+}  // namespace
+}  // namespace qs
