@@ -13,18 +13,21 @@ std::vector<ScriptKey> BuildTable() {
   for (int i = 1; i <= 9; ++i) table.push_back({kDigits[static_cast<std::size_t>(i)], 0x30 + i});
   table.push_back({"0", 0x30});
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  for (std::size_t i = 0; i < kLetters.size(); ++i) table.push_back({kLetters.substr(i, 1), 0x41 + static_cast<int>(i)});
+  for (std::size_t i = 0; i < kLetters.size(); ++i)
+    table.push_back({kLetters.substr(i, 1), 0x41 + static_cast<int>(i)});
   static constexpr std::array<std::string_view, 12> kFunctionKeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                                      "F7", "F8", "F9", "F10", "F11", "F12"};
-  for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) table.push_back({kFunctionKeys[i], 0x70 + static_cast<int>(i)});
+  for (std::size_t i = 0; i < kFunctionKeys.size(); ++i)
+    table.push_back({kFunctionKeys[i], 0x70 + static_cast<int>(i)});
   const ScriptKey others[] = {
-      {"[", 0xDB},        {"]", 0xDD},      {"\\", 0xDC},        {";", 0xBA},    {",", 0xBC},
-      {".", 0xBE},        {"/", 0xBF},      {"-", 0xBD},         {"=", 0xBB},    {"`", 0xC0},
-      {"Back", 0x08},     {"Tab", 0x09},    {"Enter", 0x0D},     {"Shift", 0x10}, {"Ctrl", 0x11},
-      {"Alt", 0x12},      {"Cap", 0x14},    {"Esc", 0x1B},       {"Space", 0x20}, {"PageUp", 0x21},
-      {"PageDown", 0x22}, {"End", 0x23},    {"Home", 0x24},      {"Left", 0x25}, {"Up", 0x26},
-      {"Right", 0x27},    {"Down", 0x28},   {"Print Screen", 0x2C}, {"Delete", 0x2E}, {"Win", 0x5B},
-      {"Option", 0x5D},
+      {"[", 0xDB},        {"]", 0xDD},     {"\\", 0xDC},     {";", 0xBA},
+      {",", 0xBC},        {".", 0xBE},     {"/", 0xBF},      {"-", 0xBD},
+      {"=", 0xBB},        {"`", 0xC0},     {"Back", 0x08},   {"Tab", 0x09},
+      {"Enter", 0x0D},    {"Shift", 0x10}, {"Ctrl", 0x11},   {"Alt", 0x12},
+      {"Cap", 0x14},      {"Esc", 0x1B},   {"Space", 0x20},  {"PageUp", 0x21},
+      {"PageDown", 0x22}, {"End", 0x23},   {"Home", 0x24},   {"Left", 0x25},
+      {"Up", 0x26},       {"Right", 0x27}, {"Down", 0x28},   {"Print Screen", 0x2C},
+      {"Delete", 0x2E},   {"Win", 0x5B},   {"Option", 0x5D},
   };
   table.insert(table.end(), std::begin(others), std::end(others));
   return table;

@@ -14,9 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 int FileCount(const fs::path& folder) {
   int count = 0;

@@ -69,7 +69,7 @@ TEST_F(IniFile, AppendsAfterALastLineWithoutTerminator) {
 TEST_F(IniFile, ChineseNamesAreStoredAsGb18030) {
   ASSERT_TRUE(WriteIniValue(path_, "屏蔽", "窗口", "记事本"));
   EXPECT_EQ(ReadFileBytes(path_), Utf8ToGb18030("[屏蔽]\r\n窗口=记事本\r\n"));
-  EXPECT_EQ(ReadFileBytes(path_)->substr(0, 5), "[\xC6\xC1\xB1\xCE]");
+  EXPECT_EQ(ReadFileBytes(path_)->substr(0, 6), "[\xC6\xC1\xB1\xCE]");
   EXPECT_EQ(ReadIniValue(path_, "屏蔽", "窗口"), "记事本");
 }
 

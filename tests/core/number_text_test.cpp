@@ -18,36 +18,12 @@ struct NumberCase {
 
 TEST(NumberText, ReadsTheLeadingDecimalNumber) {
   const std::vector<NumberCase> cases = {
-      {"", 0, 0},
-      {"abc", 0, 0},
-      {"  12abc", 12, 12},
-      {"\t\n 7", 7, 7},
-      {"-5", -5, -5},
-      {"+3", 3, 3},
-      {"1.9", 1.9, 1},
-      {"-1.9", -1.9, -1},
-      {".5", 0.5, 0},
-      {"5.", 5, 5},
-      {"-.5x", -0.5, 0},
-      {".", 0, 0},
-      {"-", 0, 0},
-      {"+-3", 0, 0},
-      {"- 3", 0, 0},
-      {"1e3", 1000, 1000},
-      {"2E-2", 0.02, 0},
-      {"1e+2ms", 100, 100},
-      {"1e", 1, 1},
-      {"1e+", 1, 1},
-      {"1ex", 1, 1},
-      {"e5", 0, 0},
-      {"0x10", 0, 0},
-      {"inf", 0, 0},
-      {"nan", 0, 0},
-      {"1,5", 1, 1},
-      {"12 34", 12, 12},
-      {"007", 7, 7},
-      {"1e-400", 0, 0},
-      {"0.000e999", 0, 0},
+      {"", 0, 0},          {"abc", 0, 0},     {"  12abc", 12, 12},  {"\t\n 7", 7, 7}, {"-5", -5, -5},
+      {"+3", 3, 3},        {"1.9", 1.9, 1},   {"-1.9", -1.9, -1},   {".5", 0.5, 0},   {"5.", 5, 5},
+      {"-.5x", -0.5, 0},   {".", 0, 0},       {"-", 0, 0},          {"+-3", 0, 0},    {"- 3", 0, 0},
+      {"1e3", 1000, 1000}, {"2E-2", 0.02, 0}, {"1e+2ms", 100, 100}, {"1e", 1, 1},     {"1e+", 1, 1},
+      {"1ex", 1, 1},       {"e5", 0, 0},      {"0x10", 0, 0},       {"inf", 0, 0},    {"nan", 0, 0},
+      {"1,5", 1, 1},       {"12 34", 12, 12}, {"007", 7, 7},        {"1e-400", 0, 0}, {"0.000e999", 0, 0},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE("text: \"" + c.text + "\"");
@@ -76,7 +52,7 @@ TEST(NumberText, HugeValuesClampToTheIntRange) {
 TEST(NumberText, BeyondDoubleRangeReadsAsInfinityAndClamps) {
   EXPECT_EQ(ReadLeadingNumber("1e999"), HUGE_VAL);
   EXPECT_EQ(ReadLeadingNumber("-1e999"), -HUGE_VAL);
-  EXPECT_EQ(ReadLeadingNumber("0.001e311"), HUGE_VAL);
+  EXPECT_EQ(ReadLeadingNumber("0.001e312"), HUGE_VAL);
   EXPECT_EQ(ReadLeadingNumber("1000e-400"), 0.0);
   EXPECT_EQ(ReadTruncatedInt("1e999"), INT_MAX);
   EXPECT_EQ(ReadTruncatedInt("-1e999"), INT_MIN);

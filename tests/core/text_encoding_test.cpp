@@ -18,10 +18,10 @@ TEST(TextEncoding, ConvertsBothWays) {
   const std::vector<EncodingCase> cases = {
       {"", ""},
       {"abc:1,2|", "abc:1,2|"},
-      {"移动", "\xD2\xC6\xB6\xAF"},                 // two-byte GBK characters
-      {"\xE2\x82\xAC", "\xA2\xE3"},                 // U+20AC EURO SIGN
-      {"\xF0\xA0\x80\x80", "\x95\x32\x82\x36"},     // U+20000, four bytes in GB18030
-      {"\xC2\x80", "\x81\x30\x81\x30"},             // U+0080, the first four-byte code
+      {"移动", "\xD2\xC6\xB6\xAF"},              // two-byte GBK characters
+      {"\xE2\x82\xAC", "\xA2\xE3"},              // U+20AC EURO SIGN
+      {"\xF0\xA0\x80\x80", "\x95\x32\x82\x36"},  // U+20000, four bytes in GB18030
+      {"\xC2\x80", "\x81\x30\x81\x30"},          // U+0080, the first four-byte code
       {std::string("a\0b\x1A", 4), std::string("a\0b\x1A", 4)},
   };
   for (const EncodingCase& c : cases) {
@@ -34,14 +34,19 @@ TEST(TextEncoding, ConvertsBothWays) {
 TEST(TextEncoding, InvalidBytesBecomeReplacementCharacters) {
   const std::string replacement = "\xEF\xBF\xBD";
   // A lone lead byte before ASCII keeps the ASCII character; a truncated tail is replaced too.
-  EXPECT_EQ(Gb18030ToUtf8("a\x81" "b"), "a" + replacement + "b");
+  EXPECT_EQ(Gb18030ToUtf8("a\x81:b"), "a" + replacement + ":b");
+  EXPECT_EQ(Gb18030ToUtf8("\x81\x30\xFF"), replacement + "0" + replacement);
   EXPECT_EQ(Gb18030ToUtf8("\xFF\xD2\xC6"), replacement + "移");
   EXPECT_EQ(Gb18030ToUtf8("\xD2\xC6\xB6"), "移" + replacement);
 
   const std::string gb_replacement = "\x84\x31\xA4\x37";
-  EXPECT_EQ(Utf8ToGb18030("a\xFF" "b"), "a" + gb_replacement + "b");
+  EXPECT_EQ(Utf8ToGb18030("a\xFF"
+                          "b"),
+            "a" + gb_replacement + "b");
   // One damaged character, one replacement: a cut-off three-byte sequence.
-  EXPECT_EQ(Utf8ToGb18030("\xE7\xA7" "a"), gb_replacement + "a");
+  EXPECT_EQ(Utf8ToGb18030("\xE7\xA7"
+                          "a"),
+            gb_replacement + "a");
   EXPECT_EQ(Utf8ToGb18030("\xED\xA0\x80移"), gb_replacement + "\xD2\xC6");  // a UTF-16 surrogate
   EXPECT_EQ(Utf8ToGb18030("移\xE7"), "\xD2\xC6" + gb_replacement);
 }

@@ -20,7 +20,7 @@ TEST(TimeText, LocalTimeHasTheSameShape) {
   EXPECT_LT(std::stoi(match[1]), 24);
   EXPECT_LT(std::stoi(match[2]), 60);
   EXPECT_LT(std::stoi(match[3]), 61);
-  for (int group = 1; group <= 3; ++group) {
+  for (std::size_t group = 1; group <= 3; ++group) {
     const std::string part = match[group];
     EXPECT_TRUE(part.size() == 1 || part.front() != '0') << text;
   }

@@ -53,7 +53,14 @@ TEST_F(ScriptFile, NumbersLinesByTheirPlaceAndDropsEmptyOnes) {
       {"empty file", "", {}},
       {"CR inside a line", "A\rB\r\n", {"1 A\rB"}},
       {"blank is not empty", " \n\t\n", {"1  ", "2 \t"}},
-      {"NUL and 0x1A", std::string("a\0b\x1A" "c\r\nd", 8), {std::string("1 a\0b\x1A" "c", 7), "2 d"}},
+      {"NUL and 0x1A",
+       std::string("a\0b\x1A"
+                   "c\r\nd",
+                   8),
+       {std::string("1 a\0b\x1A"
+                    "c",
+                    7),
+        "2 d"}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +77,7 @@ TEST_F(ScriptFile, MissingFileOrFolderFails) {
 }
 
 TEST_F(ScriptFile, ReadOnlyFileOpensOnlyForReading) {
-  Put("移动:1,2\r\n");
+  Put(Utf8ToGb18030("移动:1,2\r\n"));
   ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
   EXPECT_EQ(ReadFlat(), std::vector<std::string>{"1 移动:1,2"});
   EXPECT_EQ(ReadScriptFile(path_, ScriptOpenMode::ReadWrite), std::nullopt);
@@ -103,20 +110,23 @@ TEST_F(ScriptFile, WritesCrLfAndAnEmptyScriptAsZeroBytes) {
 }
 
 TEST_F(ScriptFile, FailedSaveLeavesTheOldFile) {
-  Put("old\r\n");
-  // The save goes through a temporary file beside the target; with the target a folder
-  // the final rename fails even for the superuser.
-  const fs::path folder = dir_ / "folder.txt";
+  // Failures that hold even for the superuser, who ignores permission bits. A 250-byte name
+  // is valid but its temporary sibling's name is too long, so the old file is still there.
+  const fs::path long_name = dir_ / (std::string(246, 'x') + ".txt");
+  std::ofstream(long_name, std::ios::binary) << "old\r\n";
+  const fs::path folder = dir_ / "folder.txt";  // the rename over a folder fails
   fs::create_directory(folder);
-  std::string error;
-  EXPECT_FALSE(WriteScriptFile(folder, {"new"}, &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(fs::is_directory(folder));
+  std::ofstream(folder / "inside", std::ios::binary) << "kept";
 
-  error.clear();
-  EXPECT_FALSE(WriteScriptFile(dir_ / "missing" / "script.txt", {"new"}, &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ReadFileBytes(path_), "old\r\n");
+  for (const fs::path& target : {long_name, folder, dir_ / "missing" / "script.txt"}) {
+    SCOPED_TRACE(target.string().substr(0, 80));
+    std::string error;
+    EXPECT_FALSE(WriteScriptFile(target, {"new"}, &error));
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(ReadFileBytes(long_name), "old\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.Path())) ++entries;
   EXPECT_EQ(entries, 2) << "no temporary file is left behind";

@@ -8,9 +8,7 @@
 namespace qs {
 namespace {
 
-std::string Describe(const KeyOperand& key) {
-  return key.key_name + "," + std::to_string(key.code) + "," + key.action;
-}
+std::string Describe(const KeyOperand& key) { return key.key_name + "," + std::to_string(key.code) + "," + key.action; }
 
 // One text per parsed operand, so a table can state every field at once.
 std::string Describe(const ScriptStep& step) {
@@ -25,9 +23,7 @@ std::string Describe(const ScriptStep& step) {
     }
     std::string operator()(const PauseOperand& p) const { return p.resume ? "resume" : "pause"; }
     std::string operator()(const AlarmOperand& a) const { return "alarm " + std::to_string(a.count); }
-    std::string operator()(const SubScriptOperand& s) const {
-      return "sub " + s.file + "," + std::to_string(s.passes);
-    }
+    std::string operator()(const SubScriptOperand& s) const { return "sub " + s.file + "," + std::to_string(s.passes); }
     std::string operator()(const DelayOperand& d) const { return "delay " + std::to_string(d.milliseconds); }
   };
   return std::visit(Visitor{}, step.parsed);
