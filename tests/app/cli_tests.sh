@@ -1,1 +1,90 @@
-exit 0
+#!/usr/bin/env bash
+# The command line as a user drives it: real files, real processes, real exit codes.
+# Usage: cli_tests.sh QINGSUO_BINARY REPOSITORY_ROOT
+set -uo pipefail
+qingsuo="$1"
+root="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {  # check NAME CONDITION...
+  local name="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+  fi
+}
+
+run_cli() {  # run_cli ARGS... ; sets status, out, err
+  "$qingsuo" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out="$(cat "$work/out")"
+  err="$(cat "$work/err")"
+}
+
+count_lines() { grep -c -- "$1" "$work/out" || true; }
+
+run_cli --help
+check "--help exits 0" test "$status" -eq 0
+check "--help documents run" grep -q "qingsuo run SCRIPT" "$work/out"
+
+sample="$root/examples/脚本/示例.txt"
+run_cli run "$sample" --dry-run --count 2 --data-dir "$root/examples"
+check "sample run exits 0" test "$status" -eq 0
+check "the log starts with the main script" test "$(head -n1 "$work/out" | sed 's/^[^:]*://')" = "执行主脚本"
+check "two passes of the first line" test "$(count_lines ':鼠标移动到:100,200$')" -eq 2
+check "the GB18030 text reads right" test "$(count_lines ':向窗口发送文本-你好，青梭$')" -eq 2
+check "the sub-script runs twice per pass" test "$(count_lines ':鼠标;左键双击$')" -eq 4
+check "the run ends with its end line" test "$(tail -n1 "$work/out" | sed 's/^[^:]*://')" = "执行脚本完成"
+check "log lines carry the time of day" grep -qE '^[0-9]{1,2}时[0-9]{1,2}分[0-9]{1,2}秒:执行主脚本$' "$work/out"
+
+# A bare name is looked up in the data folder's scripts folder; QINGSUO_HOME names that folder.
+mkdir -p "$work/home/脚本"
+printf '\xd1\xd3\xca\xb1:10\r\n' >"$work/home/脚本/等.txt"  # 延时:10 in GB18030
+QINGSUO_HOME="$work/home" run_cli run 等.txt --dry-run --seconds 1
+check "seconds run exits 0" test "$status" -eq 0
+check "the seconds run repeats its line" test "$(count_lines ':延时10$')" -gt 5
+
+for bad in "run" "run a.txt --count" "run a.txt --count abc" "run a.txt --count -1" "run a.txt --count 1 --endless" \
+  "run a.txt --bogus" "frobnicate" "run a.txt b.txt --dry-run"; do
+  # shellcheck disable=SC2086
+  run_cli $bad
+  check "'$bad' is refused" test "$status" -eq 1 -a -n "$err"
+done
+
+run_cli run "$work/missing.txt" --dry-run
+check "a missing script exits 1" test "$status" -eq 1
+check "a missing script is named" grep -q "missing.txt" "$work/err"
+
+: >"$work/empty.txt"
+run_cli run "$work/empty.txt" --dry-run
+check "an empty script exits 1 with the start check's message" test "$status" -eq 1
+check "the start check's message" grep -q "没有需要执行的脚本,请添加脚本" "$work/err"
+
+run_cli run "$sample" --count 1
+check "a real window is not available yet" test "$status" -eq 1 -a -n "$err"
+
+# Ctrl+C stops the run the way the stop button does.
+printf '\xd1\xd3\xca\xb1:60000\r\n' >"$work/long.txt"  # 延时:60000
+"$qingsuo" run "$work/long.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 200); do
+  grep -q '延时60000' "$work/out" 2>/dev/null && break
+  sleep 0.05
+done
+started=$(date +%s%N)
+kill -INT "$pid"
+wait "$pid"
+status=$?
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+check "Ctrl+C exits 130" test "$status" -eq 130
+check "Ctrl+C ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
+check "a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
+
+echo "$passed passed, $failed failed"
+test "$failed" -eq 0

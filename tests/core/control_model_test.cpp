@@ -1,0 +1,76 @@
+#include "core/control_model.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "core/main_window_controls.h"
+
+namespace qs {
+namespace {
+
+class ControlModelTest : public ::testing::Test {
+ protected:
+  ControlModel model{"主窗口", MainWindowControls()};
+  std::vector<std::string> changes;
+  ControlModelTest() {
+    model.Subscribe([this](const std::string& name) { changes.push_back(name); });
+  }
+};
+
+TEST_F(ControlModelTest, StartsFromTheFormDefaults) {
+  EXPECT_EQ(model.Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+  EXPECT_EQ(model.Text("编辑框_循环次"), "1");
+  EXPECT_EQ(model.Text("编辑框_找色相似度"), "0.8");
+  EXPECT_EQ(model.SelectedIndex("组合框_文本模式"), 0);
+  EXPECT_EQ(model.State("组合框_文本模式").items.size(), 3u);
+  EXPECT_FALSE(model.Checked("选择框_保护盾"));
+  EXPECT_TRUE(model.Enabled("按钮_绑定"));
+}
+
+TEST_F(ControlModelTest, NotifiesOnlyRealChanges) {
+  model.SetText("标签_状态", "  脚本运行中...");
+  model.SetText("标签_状态", "  脚本运行中...");
+  model.SetEnabled("按钮_绑定", true);
+  model.SetColour("标签_状态", 0xFF0000);
+  EXPECT_EQ(changes, (std::vector<std::string>{"标签_状态", "标签_状态"}));
+}
+
+TEST_F(ControlModelTest, RadioButtonsOfAGroupExcludeEachOther) {
+  model.SetChecked("单选框_循环次", true);
+  model.SetChecked("单选框_循环秒", true);
+  EXPECT_FALSE(model.Checked("单选框_循环次"));
+  EXPECT_TRUE(model.Checked("单选框_循环秒"));
+  EXPECT_EQ(changes, (std::vector<std::string>{"单选框_循环次", "单选框_循环秒", "单选框_循环次"}));
+  // Check boxes are independent.
+  model.SetChecked("选择框_保护盾", true);
+  EXPECT_TRUE(model.Checked("单选框_循环秒"));
+}
+
+TEST_F(ControlModelTest, AnUnknownNameIsAnError) {
+  EXPECT_THROW(model.Text("按钮_没有"), std::out_of_range);
+  EXPECT_THROW(model.SetText("按钮_没有", "x"), std::out_of_range);
+  ControlSpec twice;
+  twice.name = "a";
+  EXPECT_THROW(ControlModel("w", {twice, twice}), std::invalid_argument);
+}
+
+TEST_F(ControlModelTest, ListenersMayReadTheModelBackAndThreadsMayWriteAtOnce) {
+  std::string seen;
+  model.Subscribe([&](const std::string& name) {
+    if (name == "编辑框_循环秒") seen = model.Text(name);  // would deadlock if called under the lock
+  });
+  model.SetText("编辑框_循环秒", "60");
+  EXPECT_EQ(seen, "60");
+
+  std::jthread a([this] {
+    for (int i = 0; i < 2000; ++i) model.SetText("编辑框_循环次", std::to_string(i));
+  });
+  std::jthread b([this] {
+    for (int i = 0; i < 2000; ++i) model.SetChecked(i % 2 ? "单选框_循环次" : "单选框_无限循环", true);
+  });
+}
+
+}  // namespace
+}  // namespace qs
