@@ -41,8 +41,8 @@ class MockAutomation : public AutomationPlugin {
   MOCK_METHOD(std::string, FindColorE, (int, int, int, int, const std::string&, double, int), (override));
   MOCK_METHOD(int, SetPath, (const std::string&), (override));
   MOCK_METHOD(std::string, MatchPicName, (const std::string&), (override));
-  MOCK_METHOD(std::string, FindPicE,
-              (int, int, int, int, const std::string&, const std::string&, double, int), (override));
+  MOCK_METHOD(std::string, FindPicE, (int, int, int, int, const std::string&, const std::string&, double, int),
+              (override));
   MOCK_METHOD(int, Capture, (int, int, int, int, const std::string&), (override));
 };
 
@@ -51,8 +51,8 @@ TEST(AutomationCallsTest, ClientSizeAndRectAreJoinedAsCallersReadThem) {
   EXPECT_CALL(plugin, GetClientSize(0x1000002u, _, _))
       .WillOnce(DoAll(SetArgReferee<1>(640), SetArgReferee<2>(-480), Return(1)));
   EXPECT_CALL(plugin, GetClientRect(0x1000002u, _, _, _, _))
-      .WillOnce(DoAll(SetArgReferee<1>(-10), SetArgReferee<2>(20), SetArgReferee<3>(630), SetArgReferee<4>(500),
-                      Return(1)));
+      .WillOnce(
+          DoAll(SetArgReferee<1>(-10), SetArgReferee<2>(20), SetArgReferee<3>(630), SetArgReferee<4>(500), Return(1)));
   EXPECT_EQ(ClientSizeText(plugin, 0x1000002u), "640:-480");
   EXPECT_EQ(ClientRectText(plugin, 0x1000002u), "-10|20|630|500");
 }
@@ -69,7 +69,7 @@ TEST(AutomationCallsTest, FindColorEFillsDefaultsAndPassesTheResultThrough) {
       {0, 0, 0.0, 2000, 2000, 1.0, "5|6"},
       {300, 0, 0.00000005, 300, 2000, 1.0, "-1|-1"},
       {0, 400, -0.0000001, 2000, 400, 1.0, " 7|8.5"},  // the border of "about zero" still counts
-      {-1, 1, 0.0000002, -1, 1, 0.0000002, "1|1"},       // only an exact 0 edge is "the whole screen"
+      {-1, 1, 0.0000002, -1, 1, 0.0000002, "1|1"},     // only an exact 0 edge is "the whole screen"
       {50, 60, 0.85, 50, 60, 0.85, "50|60"},
       {50, 60, -0.5, 50, 60, -0.5, ""},
   };
@@ -113,13 +113,10 @@ TEST(AutomationCallsTest, FindPicEResultIsRebuiltFromItsIntegers) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"-1|-1|-1", "-1|-1|-1"},
-      {"0|12|34", "0|12|34"},
-      {" 2|10.7|x", "2|10|0"},
-      {"1|-3.9|+4", "1|-3|4"},
-      {"1|2", "1|2|0"},        // a missing piece reads 0
-      {"3|4|5|6", "3|4|5"},    // extra pieces are dropped
-      {"-1|-1|-1 ", "-1|-1|-1"},  // not the exact miss text, but reads the same
+      {"-1|-1|-1", "-1|-1|-1"},  {"0|12|34", "0|12|34"}, {" 2|10.7|x", "2|10|0"},
+      {"1|-3.9|+4", "1|-3|4"},   {"1|2", "1|2|0"},  // a missing piece reads 0
+      {"3|4|5|6", "3|4|5"},                         // extra pieces are dropped
+      {"-1|-1|-1 ", "-1|-1|-1"},                    // not the exact miss text, but reads the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("result \"" + c.result + "\"");

@@ -9,11 +9,10 @@ namespace qs {
 
 // Readable failure messages for recorded inputs.
 inline void PrintTo(const SimInput& input, std::ostream* out) {
-  static const char* const kKinds[] = {"PointerMove", "ButtonDown", "ButtonUp", "KeyDown",
-                                       "KeyUp",       "Text",       "Activate"};
+  static const char* const kKinds[] = {"PointerMove", "ButtonDown", "ButtonUp", "KeyDown", "KeyUp", "Text", "Activate"};
   *out << "{" << kKinds[static_cast<int>(input.kind)] << " at " << input.x << "," << input.y
-       << " button=" << input.button << " code=" << input.code << " text=\"" << input.text << "\" window=0x"
-       << std::hex << input.window << std::dec << " via=" << input.via << "}";
+       << " button=" << input.button << " code=" << input.code << " text=\"" << input.text << "\" window=0x" << std::hex
+       << input.window << std::dec << " via=" << input.via << "}";
 }
 
 namespace test {

@@ -44,6 +44,7 @@ TEST_F(SimInputTest, EachMouseModeFamilyMovesAndClicksItsOwnWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE("mouse mode " + c.mode);
     desktop_->SetPointer({5, 5});
+    plugin_->SetWindowState(other_, 1);
     desktop_->ClearInputs();
     ASSERT_EQ(plugin_->BindWindow(main_, "normal", c.mode, "normal", 0), 1);
 
@@ -63,9 +64,8 @@ TEST_F(SimInputTest, EachMouseModeFamilyMovesAndClicksItsOwnWay) {
     expected.push_back(Button(Kind::ButtonDown, 3, main_, 10, 20, "RightClick"));
     expected.push_back(Button(Kind::ButtonUp, 3, main_, 10, 20, "RightClick"));
     EXPECT_EQ(desktop_->Inputs(), expected);
-    EXPECT_EQ(desktop_->Focus(), c.activates ? main_ : WindowHandle{0});
+    EXPECT_EQ(desktop_->Focus(), c.activates ? main_ : other_);
     plugin_->UnBindWindow();
-    plugin_->SetWindowState(other_, 1);  // takes the focus away again for the next mode
   }
 }
 

@@ -42,8 +42,8 @@ class SimAutomation : public AutomationPlugin {
  public:
   explicit SimAutomation(std::shared_ptr<SimulatedDesktop> desktop);
 
-  int BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse,
-                 const std::string& keyboard, int mode) override;
+  int BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse, const std::string& keyboard,
+                 int mode) override;
   int UnBindWindow() override;
 
   int GetWindowState(WindowHandle hwnd, int query) override;

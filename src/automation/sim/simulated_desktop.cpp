@@ -40,7 +40,9 @@ void SimulatedDesktop::RemoveWindow(WindowHandle id) {
   if (doomed.contains(focus_)) focus_ = 0;
 }
 
-void SimulatedDesktop::SetPixel(WindowHandle id, int x, int y, std::uint32_t colour) { FillRect(id, x, y, 1, 1, colour); }
+void SimulatedDesktop::SetPixel(WindowHandle id, int x, int y, std::uint32_t colour) {
+  FillRect(id, x, y, 1, 1, colour);
+}
 
 void SimulatedDesktop::FillRect(WindowHandle id, int x, int y, int width, int height, std::uint32_t colour) {
   std::lock_guard lock(mutex_);

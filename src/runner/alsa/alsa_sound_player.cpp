@@ -25,7 +25,8 @@ std::uint32_t ReadLittleEndian(const std::uint8_t* bytes, int count) {
 }
 
 bool IsTag(const std::uint8_t* bytes, std::string_view tag) {
-  return std::equal(tag.begin(), tag.end(), bytes, [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+  return std::equal(tag.begin(), tag.end(), bytes,
+                    [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
 // Walks the RIFF chunks; the fmt and data chunks need not be first or adjacent.
@@ -90,7 +91,7 @@ void AlsaSoundPlayer::PlayLoop(std::stop_token stop) {
     std::vector<std::uint8_t> wave;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return pending_.has_value(); })) return;
+      if (!wake_.wait(lock, stop, [this] { return pending_.has_value(); }) || stop.stop_requested()) return;
       wave = std::move(*pending_);
       pending_.reset();
     }
@@ -102,9 +103,8 @@ void AlsaSoundPlayer::PlayLoop(std::stop_token stop) {
     // destructor); writes block again below.
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) continue;
     const snd_pcm_format_t sample_format = format->bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_nonblock(pcm, 0) < 0 ||
-        snd_pcm_set_params(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED, format->channels, format->rate, 1,
-                           100000) < 0) {
+    if (snd_pcm_nonblock(pcm, 0) < 0 || snd_pcm_set_params(pcm, sample_format, SND_PCM_ACCESS_RW_INTERLEAVED,
+                                                           format->channels, format->rate, 1, 100000) < 0) {
       snd_pcm_close(pcm);
       continue;
     }
