@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -13,9 +14,13 @@ namespace {
 class ControlModelTest : public ::testing::Test {
  protected:
   ControlModel model{"主窗口", MainWindowControls()};
+  std::mutex mutex;
   std::vector<std::string> changes;
   ControlModelTest() {
-    model.Subscribe([this](const std::string& name) { changes.push_back(name); });
+    model.Subscribe([this](const std::string& name) {
+      std::lock_guard lock(mutex);
+      changes.push_back(name);
+    });
   }
 };
 
@@ -58,11 +63,12 @@ TEST_F(ControlModelTest, AnUnknownNameIsAnError) {
 
 TEST_F(ControlModelTest, ListenersMayReadTheModelBackAndThreadsMayWriteAtOnce) {
   std::string seen;
-  model.Subscribe([&](const std::string& name) {
+  const int id = model.Subscribe([&](const std::string& name) {
     if (name == "编辑框_循环秒") seen = model.Text(name);  // would deadlock if called under the lock
   });
   model.SetText("编辑框_循环秒", "60");
   EXPECT_EQ(seen, "60");
+  model.Unsubscribe(id);
 
   std::jthread a([this] {
     for (int i = 0; i < 2000; ++i) model.SetText("编辑框_循环次", std::to_string(i));
@@ -70,6 +76,11 @@ TEST_F(ControlModelTest, ListenersMayReadTheModelBackAndThreadsMayWriteAtOnce) {
   std::jthread b([this] {
     for (int i = 0; i < 2000; ++i) model.SetChecked(i % 2 ? "单选框_循环次" : "单选框_无限循环", true);
   });
+  a.join();
+  b.join();
+  // Exactly one radio button of the group stays ticked whatever the interleaving.
+  EXPECT_EQ(model.Checked("单选框_循环次") + model.Checked("单选框_无限循环") + model.Checked("单选框_循环秒"), 1);
+  EXPECT_EQ(model.Text("编辑框_循环次"), "1999");
 }
 
 }  // namespace
