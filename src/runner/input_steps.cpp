@@ -14,14 +14,7 @@ using namespace std::chrono_literals;
 using Held = HeldInputs::Button;
 
 StepOutcome MoveStep(RunSession& s, const ScriptStep& step) {
-  const auto* point = std::get_if<MoveOperand>(&step.parsed);
-  if (point == nullptr) return StepOutcome::Advance();  // no "," : nothing at all, not even a log line
-  if (ShieldModeOn(s.env)) {
-    ShieldMove(s.env, step.operand);
-  } else if (auto plugin = s.env.automation.Get()) {
-    plugin->MoveTo(point->x, point->y);
-  }
-  s.env.log.LogLine("鼠标移动到:" + step.operand);
+  MovePointerAction(s, step.operand);
   return StepOutcome::Advance();
 }
 
@@ -107,6 +100,17 @@ StepOutcome ActivateStep(RunSession& s, const ScriptStep&) {
 }
 
 }  // namespace
+
+void MovePointerAction(RunSession& s, const std::string& move_operand) {
+  const auto point = ReadMoveOperand(move_operand);
+  if (!point) return;  // no "," : nothing at all, not even a log line
+  if (ShieldModeOn(s.env)) {
+    ShieldMove(s.env, move_operand);
+  } else if (auto plugin = s.env.automation.Get()) {
+    plugin->MoveTo(point->x, point->y);
+  }
+  s.env.log.LogLine("鼠标移动到:" + move_operand);
+}
 
 void MouseButtonAction(RunSession& s, const std::string& action) {
   s.env.log.LogLine("鼠标;" + action);

@@ -11,6 +11,7 @@
 #include "automation/automation_slot.h"
 #include "automation/platform_services.h"
 #include "core/control_model.h"
+#include "core/picture_model.h"
 #include "core/run_flag.h"
 #include "runner/alarm_sound.h"
 #include "runner/held_inputs.h"
@@ -37,6 +38,7 @@ struct RunnerEnvironment {
 
   ScriptLists lists;
   RunLog log;
+  PictureModel found_picture;  // the debug window's 图片框_找到的图
   AutomationSlot automation;
   StepTable steps;
 
@@ -46,6 +48,7 @@ struct RunnerEnvironment {
   std::atomic<bool> picture_monitor_paused{false};
 
   std::filesystem::path ScriptFolder() const { return program_dir / "脚本"; }
+  std::filesystem::path PictureFolder() const { return program_dir / "图片"; }
 
   std::string ScriptHotkeyText() const;
   void SetScriptHotkeyText(std::string text);

@@ -15,7 +15,8 @@ bool ReadCount(const std::string& text, int& value) {
 
 const char* UsageText() {
   return "Usage:\n"
-         "  qingsuo run SCRIPT [--count N | --seconds S | --endless] [--data-dir DIR] --dry-run\n"
+         "  qingsuo run SCRIPT [--count N | --seconds S | --endless] [--data-dir DIR]\n"
+         "              [--colour-similarity S] --dry-run\n"
          "  qingsuo --help\n"
          "\n"
          "run      runs a script file as the main script and prints its run log as it goes.\n"
@@ -25,6 +26,7 @@ const char* UsageText() {
          "  --endless     run until stopped (Ctrl+C)\n"
          "  --data-dir DIR  the folder that holds 脚本/, 图片/ and config.ini\n"
          "                (default: $QINGSUO_HOME, else the program's own folder)\n"
+         "  --colour-similarity S  similarity of colour checks, 0 to 1 (default 0.8)\n"
          "  --dry-run     run against a simulated desktop instead of a real window\n"
          "\n"
          "Exit status: 0 when the run ended by its limits, 1 on a bad option or an unreadable\n"
@@ -71,6 +73,10 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
       auto text = value("a folder");
       if (!text) return std::nullopt;
       run.data_dir = *text;
+    } else if (arg == "--colour-similarity") {
+      auto text = value("a number from 0 to 1");
+      if (!text) return std::nullopt;
+      run.colour_similarity = *text;
     } else if (arg == "--dry-run") {
       run.dry_run = true;
     } else if (!arg.empty() && arg[0] == '-') {

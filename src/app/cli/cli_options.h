@@ -14,6 +14,7 @@ struct RunOptions {
   int count = 1;  // passes; 0 runs without end
   int seconds = 0;
   std::string data_dir;
+  std::string colour_similarity;  // as typed into the colour similarity box; empty keeps its default
   bool dry_run = false;
 };
 

@@ -15,6 +15,7 @@
 #include "runner/runner_environment.h"
 #include "runner/script_controller.h"
 #include "script/script_file.h"
+#include "watch/watch_steps.h"
 
 namespace qs {
 namespace {
@@ -79,6 +80,8 @@ int RunScriptCommand(const RunOptions& options) {
   AlsaSoundPlayer sound;
   StderrMessages messages;
   RunnerEnvironment env(controls, *desktop, sound, messages, data);
+  RegisterWatchSteps(env.steps);
+  if (!options.colour_similarity.empty()) controls.SetText("编辑框_找色相似度", options.colour_similarity);
   env.log.Open();  // the command line's log is always open
   env.log.Subscribe([](const std::string& line) {
     std::cout << line.substr(0, line.size() - 2) << std::endl;  // without its CR LF

@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include "runner/runner_fixture.h"
+#include "support/mock_automation.h"
+#include "watch/colour_check_step.h"
+#include "watch/colour_text.h"
+#include "watch/watch_steps.h"
+
+namespace qs::test {
+namespace {
+
+using ::testing::_;
+using ::testing::DoubleEq;
+using ::testing::Return;
+
+TEST(ColourTextTest, HexDigitsAreReadWithoutChecking) {
+  struct Case {
+    const char* text;
+    long long value;
+  };
+  for (const Case& c : std::vector<Case>{{"", 0}, {"ff", 255}, {"FF8800", 0xFF8800}, {"G", -2}, {"1G", 14}, {"0x1", -31}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HexTextToNumber(c.text), c.value);
+  }
+  EXPECT_EQ(ColourValue("0000FF"), 16711680);
+  EXPECT_EQ(ColourValue("FF8800"), 0xFF + 0x88 * 256);
+}
+
+class ColourCheckTest : public RunnerTest {
+ protected:
+  ColourCheckTest() {
+    RegisterWatchSteps(env.steps);
+    WriteScript("打怪.txt", {"文本:sub"});
+  }
+  // Runs the check as line 1 of a three-line script and returns what was typed.
+  std::vector<std::string> RunCheck(const std::string& operand) {
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    env.lists.main.Select(-1);
+    SetMainScript({"颜色判断:" + operand, "文本:next", "文本:L3"});
+    Run(RunMode::Main, 1);
+    return TypedTexts();
+  }
+  std::string CheckLog() const { return LogMessages().at(1); }
+};
+
+TEST_F(ColourCheckTest, OutcomesActionsAndTheirLogTexts) {
+  using V = std::vector<std::string>;
+  const V jumped{"L3"}, went_on{"next", "L3"}, ran_sub{"sub", "next", "L3"};
+  struct Case {
+    const char* colour_at;  // where the colour is drawn: "exact", "neighbour" or "none"
+    const char* rest;       // outcome|action|argument
+    V typed;
+    std::string log;
+  };
+  const std::vector<Case> cases{
+      {"exact", "满足|跳转到|3", jumped, "脚本颜色判断，符合条件脚本跳到3"},
+      {"exact", "满足|跳转到|3行", jumped, "脚本颜色判断，符合条件脚本跳到3行"},
+      {"exact", "满足|执行子脚本|打怪.txt", ran_sub, "脚本颜色判断，执行子脚本_打怪.txt"},
+      {"neighbour", "满足|跳转到|3", went_on, "脚本颜色判断，不符合条件脚本继续向下执行"},
+      {"none", "满足|执行子脚本|打怪.txt", went_on, "脚本颜色判断，不符合条件脚本继续向下执行"},
+      {"none", "不满足|跳转到|3", jumped, "脚本颜色判断，不符合条件脚本跳到3"},
+      {"neighbour", "不满足|跳转到|3", jumped, "脚本颜色判断，不符合条件脚本跳到3"},
+      {"neighbour", "不满足|执行子脚本|打怪.txt", ran_sub, "脚本颜色判断，不符合条件执行子脚本_打怪.txt"},
+      {"exact", "不满足|跳转到|3", went_on, "脚本颜色判断，符合条件脚本继续向下执行"},
+      {"exact", "其他|跳转到|3", went_on, "脚本颜色判断，符合条件脚本继续向下执行"},
+      {"exact", "满足|别的|打怪.txt", ran_sub, "脚本颜色判断，执行子脚本_打怪.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.colour_at) + " " + c.rest);
+    desktop->FillRect(window, 0, 0, 800, 600, 0xFFFFFF);
+    if (std::string(c.colour_at) == "exact") desktop->SetPixel(window, 120, 85, 0xFF8800);
+    if (std::string(c.colour_at) == "neighbour") desktop->SetPixel(window, 121, 85, 0xFF8800);
+    EXPECT_EQ(RunCheck(std::string("120,85|FF8800|") + c.rest), c.typed);
+    EXPECT_EQ(CheckLog(), c.log);
+  }
+}
+
+TEST_F(ColourCheckTest, ALineThatLacksFieldsDoesNothingButSaySo) {
+  for (const char* operand : {"120,85|FF8800|满足|跳转到", "12085|FF8800|满足|跳转到|3", ""}) {
+    SCOPED_TRACE(operand);
+    EXPECT_EQ(RunCheck(operand), (std::vector<std::string>{"next", "L3"}));
+    EXPECT_EQ(CheckLog(), std::string("颜色判断格式错误:") + operand);
+  }
+}
+
+TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
+  auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
+  env.automation.Set(mock);
+  struct Case {
+    const char* box;
+    double sent;
+  };
+  for (const Case& c : std::vector<Case>{{"0.8", 0.8}, {"", 1.0}, {"0.95abc", 0.95}}) {
+    SCOPED_TRACE(c.box);
+    controls.SetText("编辑框_找色相似度", c.box);
+    EXPECT_CALL(*mock, FindColorE(119, 84, 121, 86, "FF8800", DoubleEq(c.sent), 4)).WillOnce(Return("120|85"));
+    std::stop_source never;
+    RunSession session{env, never.get_token(), held};
+    EXPECT_EQ(ColourCheckStep(session, "120,85|FF8800|满足|跳转到|7").jump, 7);
+    testing::Mock::VerifyAndClearExpectations(mock.get());
+  }
+}
+
+TEST_F(ColourCheckTest, AnswerThatIsNotAPointCountsAsNoMatch) {
+  auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
+  env.automation.Set(mock);
+  ON_CALL(*mock, FindColorE(_, _, _, _, _, _, _)).WillByDefault(Return(""));
+  std::stop_source never;
+  RunSession session{env, never.get_token(), held};
+  EXPECT_EQ(ColourCheckStep(session, "0,0|FF8800|不满足|跳转到|5").jump, 5);
+}
+
+}  // namespace
+}  // namespace qs::test

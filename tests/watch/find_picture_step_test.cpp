@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/bmp_file.h"
+#include "runner/runner_fixture.h"
+#include "support/mock_automation.h"
+#include "watch/find_picture_step.h"
+#include "watch/watch_steps.h"
+
+namespace qs::test {
+namespace {
+
+using ::testing::_;
+using ::testing::DoubleEq;
+using ::testing::InSequence;
+using ::testing::Invoke;
+using ::testing::Return;
+using Clock = std::chrono::steady_clock;
+
+TEST(FindPictureOperandTest, ReadsTheSixFields) {
+  const auto line = ParseFindPictureOperand("(a.bmp|b.bmp)|0,10,800.7,600|0.9|找到|鼠标操作|左键单击(偏移10,10)");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->pictures, "a.bmp|b.bmp");
+  EXPECT_EQ(std::vector<int>({line->x1, line->y1, line->x2, line->y2}), std::vector<int>({0, 10, 800, 600}));
+  EXPECT_DOUBLE_EQ(line->similarity, 0.9);
+  EXPECT_EQ(line->outcome, "找到");
+  EXPECT_EQ(line->action, "鼠标操作");
+  EXPECT_EQ(line->argument, "左键单击(偏移10,10)");
+
+  for (const char* bad : {"", "a.bmp)|0,0,1,1|0.9|找到|跳转到|1", "(a.bmp|0,0,1,1|0.9|找到|跳转到|1",
+                          "(a.bmp)|0,0,1,1|0.9|找到|跳转到", "(a.bmp)|0,0,1|0.9|找到|跳转到|1", "(a.bmp)"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseFindPictureOperand(bad));
+  }
+}
+
+TEST(FindPictureOperandTest, MouseActionNameAndOffset) {
+  struct Case {
+    const char* argument;
+    const char* action;
+    int dx, dy;
+  };
+  for (const Case& c : std::vector<Case>{{"左键单击(偏移10,10)", "左键单击", 10, 10},
+                                         {"右键弹起(偏移-5,3.9)", "右键弹起", -5, 3},
+                                         {"左键双击", "左键双击", 0, 0},
+                                         {"左键单击(偏移7)", "左键单击", 7, 0},
+                                         {"左键", "左键", 0, 0}}) {
+    SCOPED_TRACE(c.argument);
+    const auto parsed = ParsePictureMouseAction(c.argument);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.dx, c.dx);
+    EXPECT_EQ(parsed.dy, c.dy);
+  }
+}
+
+class FindPictureTest : public RunnerTest {
+ protected:
+  FindPictureTest() {
+    RegisterWatchSteps(env.steps);
+    env.automation.Set(mock);
+    ON_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillByDefault(Return("-1|-1|-1"));
+  }
+  StepOutcome Step(const std::string& operand) {
+    std::stop_source never;
+    RunSession session{env, never.get_token(), held};
+    env.run_flag.Store(1);  // as the run that executes the line has set it
+    return FindPictureStep(session, operand);
+  }
+  std::shared_ptr<testing::NiceMock<MockAutomation>> mock = std::make_shared<testing::NiceMock<MockAutomation>>();
+};
+
+TEST_F(FindPictureTest, CallsInOrderWithTheWrapperDefaultsAndJumpsWhenEitherPictureIsFound) {
+  {
+    InSequence in_order;
+    EXPECT_CALL(*mock, SetPath((data.Path() / "图片").string() + "/"));
+    EXPECT_CALL(*mock, MatchPicName("*.bmp"));
+    EXPECT_CALL(*mock, FindPicE(0, 0, 2000, 2000, "a.bmp|b.bmp", "202020", DoubleEq(0.7), 0)).WillOnce(Return("1|100|50"));
+  }
+  EXPECT_EQ(Step("(a.bmp|b.bmp)|0,0,0,0|0|找到|跳转到|12行").jump, 12);
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"返回坐标信息是:1|100|50", "图片找到，符合条件脚本跳到12行"}));
+}
+
+TEST_F(FindPictureTest, OutcomesAndTheirLogTexts) {
+  WriteScript("打怪.txt", {"文本:sub"});
+  struct Case {
+    const char* rest;  // outcome|action|argument
+    bool found;
+    std::optional<int> jump;
+    std::vector<std::string> log;
+    bool runs_sub;
+  };
+  const std::vector<Case> cases{
+      {"找到|跳转到|1行", true, 1, {"返回坐标信息是:0|100|50", "图片找到，符合条件脚本跳到1行"}, false},
+      {"找到|执行子脚本|打怪.txt", true, {}, {"图片找到，符合条件执行子脚本_打怪.txt"}, true},
+      {"没找到|跳转到|4行", false, 4, {"图片没找到，符合条件脚本跳到4行"}, false},
+      {"没找到|执行子脚本|打怪.txt", false, {}, {"图片没找到，符合条件执行子脚本_打怪.txt"}, true},
+      {"找到|跳转到|4行", false, {}, {"找图条件不满足,无触发条件!"}, false},
+      {"没找到|跳转到|4行", true, {}, {"找图条件不满足,无触发条件!"}, false},
+      {"找到|飞走|4行", true, {}, {"找图条件不满足,无触发条件!"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    env.log.Close();
+    env.log.Open();
+    EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return(c.found ? "0|100|50" : "-1|-1|-1"));
+    EXPECT_CALL(*mock, SendString(_, "sub")).Times(c.runs_sub ? 1 : 0);
+    const StepOutcome outcome = Step(std::string("(x.bmp)|0,0,800,600|0.9|") + c.rest);
+    EXPECT_TRUE(outcome.branching);
+    EXPECT_EQ(outcome.jump, c.jump);
+    auto log = LogMessages();
+    if (c.runs_sub) log.resize(1);  // then the sub-script's own lines follow
+    EXPECT_EQ(log, c.log);
+    testing::Mock::VerifyAndClearExpectations(mock.get());
+  }
+}
+
+TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenClicks) {
+  struct Case {
+    const char* operand;
+    const char* found;
+    int x, y;
+  };
+  const std::vector<Case> cases{
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|100|50", 110, 60},
+      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移10,10)", "-1|-1|-1", 9, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operand);
+    Clock::time_point moved, clicked;
+    {
+      InSequence in_order;
+      EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return(c.found));
+      EXPECT_CALL(*mock, MoveTo(c.x, c.y)).WillOnce(Invoke([&](int, int) {
+        moved = Clock::now();
+        return 1;
+      }));
+      EXPECT_CALL(*mock, LeftClick()).WillOnce(Invoke([&] {
+        clicked = Clock::now();
+        return 1;
+      }));
+    }
+    Step(c.operand);
+    EXPECT_GE(clicked - moved, std::chrono::milliseconds(200));
+    testing::Mock::VerifyAndClearExpectations(mock.get());
+  }
+}
+
+TEST_F(FindPictureTest, TheDebugWindowShowsTheFoundAreaFromATemporaryFile) {
+  std::string captured_to;
+  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillRepeatedly(Return("-1|-1|-1"));
+  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return("0|100|50")).RetiresOnSaturation();
+  EXPECT_CALL(*mock, Capture(100, 50, 160, 110, _)).WillOnce(Invoke([&](int, int, int, int, const std::string& file) {
+    captured_to = file;
+    return WriteBmpFile(file, Image(61, 61, 0x123456)) ? 1 : 0;
+  }));
+  Step("(a.bmp)|0,0,800,600|0.9|找到|跳转到|2行");
+  ASSERT_TRUE(env.found_picture.Picture());
+  EXPECT_EQ(env.found_picture.Picture()->At(30, 30), 0x123456u);
+  EXPECT_FALSE(std::filesystem::exists(captured_to)) << "the temporary file is removed after use";
+  EXPECT_NE(captured_to.find("qingsuo-found-"), std::string::npos);
+
+  // Not found clears the box; with the window closed nothing is captured at all.
+  Step("(a.bmp)|0,0,800,600|0.9|找到|跳转到|2行");
+  EXPECT_FALSE(env.found_picture.Picture());
+  env.log.Close();
+  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return("0|100|50"));
+  EXPECT_CALL(*mock, Capture(_, _, _, _, _)).Times(0);
+  Step("(a.bmp)|0,0,800,600|0.9|找到|跳转到|2行");
+}
+
+TEST_F(FindPictureTest, ALineThatLacksFieldsDoesNothingButSaySo) {
+  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).Times(0);
+  EXPECT_FALSE(Step("(a.bmp)|0,0,800,600|0.9").jump);
+  EXPECT_EQ(LogMessages(), std::vector<std::string>{"寻找图片格式错误:(a.bmp)|0,0,800,600|0.9"});
+}
+
+}  // namespace
+}  // namespace qs::test
