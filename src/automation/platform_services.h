@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "automation/automation_plugin.h"
+#include "core/image.h"
 
 namespace qs {
 
@@ -12,8 +16,43 @@ struct ScreenPoint {
   int y = 0;
 };
 
+// A rectangle in screen pixels: top-left corner and size.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+// Modifier flags of a global hotkey; a combination is the flags plus one virtual-key code.
+enum HotkeyModifier : int {
+  kHotkeyNoModifier = 0,
+  kHotkeyAlt = 1,
+  kHotkeyCtrl = 2,
+  kHotkeyShift = 4,
+};
+
+// Global hotkeys of one owner. A combination holds whatever window has the focus, with or
+// without NumLock and CapsLock. Presses are queued until taken; the program's event loop
+// watches Descriptor() (or polls TakePresses on a timer when it is -1). Use it from one thread.
+class HotkeyRegistry {
+ public:
+  virtual ~HotkeyRegistry() = default;
+
+  // False when the key is unknown, the id or combination is already registered here, or
+  // another program holds the combination.
+  virtual bool Register(int id, int modifiers, int vk) = 0;
+  virtual void Unregister(int id) = 0;
+  // A file descriptor that becomes readable when presses may be waiting; -1 when there is none.
+  virtual int Descriptor() const = 0;
+  // The ids pressed since the last call, oldest first.
+  virtual std::vector<int> TakePresses() = 0;
+};
+
 // What the program needs from the desktop beside the automation object. Each backend
-// (X11, simulated) gives one.
+// (X11, simulated) gives one. Window calls on a window that no longer exists answer
+// "nothing" (0, empty, nullopt, false) and never fail otherwise.
 class PlatformServices {
  public:
   virtual ~PlatformServices() = default;
@@ -21,8 +60,31 @@ class PlatformServices {
   // A new automation object; it acts on the current binding once bound.
   virtual std::shared_ptr<AutomationPlugin> CreateAutomation() = 0;
   virtual ScreenPoint CursorPosition() = 0;
-  // The deepest visible window under a screen point; 0 when there is none.
+  virtual ScreenRect ScreenSize() = 0;  // x and y are 0
+  // The window under a screen point: the deepest visible window there; when it has a parent,
+  // the smallest of it and its following (lower) visible siblings that contain the point.
+  // 0 when there is none.
   virtual WindowHandle WindowFromPoint(ScreenPoint point) = 0;
+  virtual std::string WindowTitle(WindowHandle window) = 0;  // UTF-8; empty when none
+  // The windows the user sees as top-level ones, bottom of the stack first.
+  virtual std::vector<WindowHandle> TopLevelWindows() = 0;
+  // The window's outer rectangle on the screen.
+  virtual std::optional<ScreenRect> WindowRect(WindowHandle window) = 0;
+  // Screen position of the window's client point (0, 0).
+  virtual std::optional<ScreenPoint> ClientOrigin(WindowHandle window) = 0;
+  // The top-level window that holds this one (itself when it is top-level); 0 when gone.
+  virtual WindowHandle RootOwner(WindowHandle window) = 0;
+  // Moves the window so that its outer top-left corner lies at this screen point.
+  virtual bool MoveWindowTo(WindowHandle window, ScreenPoint point) = 0;
+  // Inverts four 3-pixel bands just inside the window's screen rectangle; a second call
+  // with the same rectangle restores the screen. Does nothing for an empty or missing window.
+  virtual void InvertFrame(WindowHandle window) = 0;
+
+  virtual std::unique_ptr<HotkeyRegistry> CreateHotkeys() = 0;
+
+  // What the screen shows; `region` (clipped to the screen) or the whole screen. Empty
+  // when nothing of the region is on the screen.
+  virtual Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) = 0;
 };
 
 }  // namespace qs

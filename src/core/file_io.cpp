@@ -82,7 +82,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
   if (path.filename().empty()) return Fail(error, "no file name in " + path.string());
   const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temp_name = ".";  // built step by step: GCC 12 at -O3 warns wrongly on "." + string
+  temp_name += path.filename().string();
+  temp_name += ".XXXXXX";
+  std::string temp = (folder / temp_name).string();
   const mode_t mode = TargetMode(path);
 
   const int fd = mkostemp(temp.data(), O_CLOEXEC);

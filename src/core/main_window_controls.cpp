@@ -60,6 +60,7 @@ const std::vector<ControlSpec>& MainWindowControls() {
       Button("按钮_单步调试", "单步调试键(Ctrl+F6)"),
       // " 设置" page
       Check("选择框_保护盾", "启用保护盾"),
+      Combo("组合框_色图模式", MouseModeItems()),
       Combo("组合框_鼠标模式", MouseModeItems()),
       Combo("组合框_键盘模式", KeyboardModeItems()),
       Combo("组合框_文本模式", TextModeItems()),

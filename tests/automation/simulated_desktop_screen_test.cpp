@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "automation/automation_calls.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/bmp_file.h"
+#include "core/file_io.h"
+#include "support/temp_dir.h"
 
 namespace qs {
 namespace {
@@ -158,11 +163,129 @@ TEST_F(SimScreenTest, FindColorEScansRowsWithinTheSimilarity) {
   EXPECT_EQ(plugin_->FindColorE(0, 0, 2000, 2000, "000000", 1.0, 0), "0|0");
 }
 
-TEST_F(SimScreenTest, PicturesAreNotSearchedYet) {
-  EXPECT_EQ(plugin_->SetPath("/tmp/pictures"), 1);
+TEST_F(SimScreenTest, FindColorEScansInTheDirectionAsked) {
+  const WindowHandle window = desktop_->AddWindow("w", {0, 0, 30, 20}, 0xFFFFFF);
+  for (const auto& [x, y] : {std::pair{2, 3}, {27, 3}, {2, 16}, {27, 16}, {15, 9}}) desktop_->SetPixel(window, x, y, 0x00AA00);
+  ASSERT_EQ(plugin_->BindWindow(window, "gdi", "normal", "normal", 0), 1);
+  const std::vector<std::string> expected = {"2|3", "2|16", "27|3", "27|16", "15|9"};
+  for (int direction = 0; direction <= 4; ++direction) {
+    SCOPED_TRACE(direction);
+    EXPECT_EQ(plugin_->FindColorE(0, 0, 29, 19, "00AA00", 1.0, direction), expected[static_cast<std::size_t>(direction)]);
+  }
+}
+
+class SimPictureTest : public SimScreenTest {
+ protected:
+  // A picture with no two pixels alike, so that it is found only where it was put.
+  static Image Picture(int width, int height, std::uint32_t base) {
+    Image image(width, height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = base + static_cast<std::uint32_t>(i) * 0x010305u;
+    return image;
+  }
+  void Put(WindowHandle window, const Image& picture, int x, int y) {
+    for (int py = 0; py < picture.height; ++py) {
+      for (int px = 0; px < picture.width; ++px) desktop_->SetPixel(window, x + px, y + py, picture.At(px, py));
+    }
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(SimPictureTest, FindPicEFindsPicturesOfThePathInTheBoundWindowOrOnTheScreen) {
+  const Image a = Picture(6, 5, 0x102030);
+  const Image b = Picture(4, 4, 0x804020);
+  ASSERT_TRUE(WriteBmpFile(dir_ / "a.bmp", a));
+  ASSERT_TRUE(WriteBmpFile(dir_ / "b.bmp", b));
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "broken.bmp", "BM?"));
+  const WindowHandle window = desktop_->AddWindow("w", {100, 50, 200, 150}, 0xFFFFFF);
+  Put(window, b, 120, 80);
+  ASSERT_EQ(plugin_->SetPath(dir_.Path().string()), 1);
   EXPECT_EQ(plugin_->MatchPicName("a*.bmp"), "a*.bmp");
-  EXPECT_EQ(plugin_->FindPicE(0, 0, 100, 100, "a.bmp", "000000", 0.9, 0), "-1|-1|-1");
-  EXPECT_EQ(plugin_->Capture(0, 0, 10, 10, "/tmp/never-written.bmp"), 0);
+
+  struct Case {
+    std::string pictures;
+    std::string tolerance;
+    double similarity;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"b.bmp", "000000", 1.0, "0|120|80"},
+      {"a.bmp|b.bmp", "000000", 1.0, "1|120|80"},  // a is not there, b is
+      {"missing.bmp|broken.bmp|b.bmp", "", 1.0, "2|120|80"},
+      {"a.bmp", "000000", 1.0, "-1|-1|-1"},
+      {"", "000000", 1.0, "-1|-1|-1"},
+      {"b.bmp", "nonsense", 1.0, "-1|-1|-1"},
+  };
+  ASSERT_EQ(plugin_->BindWindow(window, "gdi", "normal", "normal", 0), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pictures);
+    EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, c.pictures, c.tolerance, c.similarity, 0), c.expected);
+  }
+  EXPECT_EQ(plugin_->FindPicE(121, 0, 2000, 2000, "b.bmp", "000000", 1.0, 0), "-1|-1|-1");
+  EXPECT_EQ(plugin_->FindPicE(120, 80, 123, 83, "b.bmp", "000000", 1.0, 0), "0|120|80");
+
+  // Slightly different colours on screen: found within the tolerance.
+  Image dimmer = a;
+  for (std::uint32_t& pixel : dimmer.pixels) pixel -= 0x020202;
+  Put(window, dimmer, 10, 10);
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "a.bmp", "000000", 1.0, 0), "-1|-1|-1");
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "a.bmp", "030303", 1.0, 0), "0|10|10");
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "a.bmp", "030103", 1.0, 0), "-1|-1|-1");
+
+  plugin_->UnBindWindow();  // screen coordinates
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "b.bmp", "000000", 1.0, 0), "0|220|130");
+  const WindowHandle cover = desktop_->AddWindow("cover", {215, 125, 10, 10}, 0x000000);
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "b.bmp", "000000", 1.0, 0), "-1|-1|-1") << "covered on screen";
+  plugin_->BindWindow(window, "gdi", "normal", "normal", 0);
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 2000, 2000, "b.bmp", "000000", 1.0, 0), "0|120|80") << "the window's own pixels";
+  desktop_->RemoveWindow(cover);
+}
+
+TEST_F(SimPictureTest, APictureChangedOnDiskIsReadAgain) {
+  const Image a = Picture(5, 5, 0x203040);
+  const Image b = Picture(5, 5, 0x405060);
+  const WindowHandle window = desktop_->AddWindow("w", {0, 0, 60, 40}, 0xFFFFFF);
+  Put(window, b, 30, 20);
+  plugin_->BindWindow(window, "gdi", "normal", "normal", 0);
+  plugin_->SetPath(dir_.Path().string());
+  ASSERT_TRUE(WriteBmpFile(dir_ / "p.bmp", a));
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 59, 39, "p.bmp", "000000", 1.0, 0), "-1|-1|-1");
+  ASSERT_TRUE(WriteBmpFile(dir_ / "p.bmp", b));
+  std::filesystem::last_write_time(dir_ / "p.bmp", std::filesystem::last_write_time(dir_ / "p.bmp") + std::chrono::seconds(2));
+  EXPECT_EQ(plugin_->FindPicE(0, 0, 59, 39, "p.bmp", "000000", 1.0, 0), "0|30|20");
+}
+
+TEST_F(SimPictureTest, CaptureWritesTheRegionAsABitmap) {
+  const WindowHandle window = desktop_->AddWindow("w", {300, 200, 40, 30}, 0x123456);
+  desktop_->SetPixel(window, 5, 6, 0xABCDEF);
+  desktop_->SetPixel(window, 39, 29, 0x00FF00);
+  plugin_->BindWindow(window, "gdi", "normal", "normal", 0);
+
+  ASSERT_EQ(plugin_->Capture(5, 6, 7, 8, (dir_ / "part.bmp").string()), 1);
+  std::optional<Image> part = ReadBmpFile(dir_ / "part.bmp");
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->width, 3) << "both corners belong to the region";
+  EXPECT_EQ(part->height, 3);
+  EXPECT_EQ(part->At(0, 0), 0xABCDEFu);
+  EXPECT_EQ(part->At(2, 2), 0x123456u);
+
+  ASSERT_EQ(plugin_->Capture(30, 20, 500, 500, (dir_ / "clipped.bmp").string()), 1);
+  part = ReadBmpFile(dir_ / "clipped.bmp");
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->width, 10);
+  EXPECT_EQ(part->height, 10);
+  EXPECT_EQ(part->At(9, 9), 0x00FF00u);
+
+  plugin_->UnBindWindow();
+  ASSERT_EQ(plugin_->Capture(298, 198, 301, 201, (dir_ / "screen.bmp").string()), 1);
+  part = ReadBmpFile(dir_ / "screen.bmp");
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x123456, 0x123456, 0, 0,
+                                                      0x123456, 0x123456}));
+
+  EXPECT_EQ(plugin_->Capture(10, 10, 5, 5, (dir_ / "empty.bmp").string()), 0);
+  EXPECT_EQ(plugin_->Capture(0, 0, 5, 5, (dir_ / "no-such-folder" / "x.bmp").string()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.bmp"));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "app/cli/cli_options.h"
 
 #include <charconv>
+#include <functional>
+#include <map>
+
+#include "binding/window_binding.h"
 
 namespace qs {
 namespace {
@@ -13,29 +17,61 @@ bool ReadCount(const std::string& text, int& value) {
 
 }  // namespace
 
+std::optional<std::uint32_t> ParseWindowId(const std::string& text) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* begin = text.data() + (hex ? 2 : 0);
+  const char* end = text.data() + text.size();
+  std::uint32_t id = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, id, hex ? 16 : 10);
+  if (begin == end || ec != std::errc() || ptr != end || id == 0) return std::nullopt;
+  return id;
+}
+
 const char* UsageText() {
   return "Usage:\n"
-         "  qingsuo run SCRIPT [--count N | --seconds S | --endless] [--data-dir DIR]\n"
-         "              [--colour-similarity S] --dry-run\n"
+         "  qingsuo run SCRIPT (--window ID | --window-title TEXT | --dry-run)\n"
+         "              [--display MODE] [--mouse MODE] [--keyboard MODE] [--text-mode 0|1|2]\n"
+         "              [--count N | --seconds S | --endless] [--colour-similarity S] [--data-dir DIR]\n"
+         "  qingsuo windows\n"
          "  qingsuo --help\n"
          "\n"
-         "run      runs a script file as the main script and prints its run log as it goes.\n"
-         "         SCRIPT is a path, or a bare name inside the data folder's 脚本 folder.\n"
-         "  --count N     run N passes (default 1; 0 runs without end)\n"
-         "  --seconds S   run for S seconds (checked before each line starts)\n"
-         "  --endless     run until stopped (Ctrl+C)\n"
-         "  --data-dir DIR  the folder that holds 脚本/, 图片/ and config.ini\n"
-         "                (default: $QINGSUO_HOME, else the program's own folder)\n"
+         "run      binds a window as the bind button does and runs a script file against it as the\n"
+         "         main script, printing the run log as it goes. SCRIPT is a path, or a bare name\n"
+         "         inside the data folder's 脚本 folder.\n"
+         "  --window ID          the window to bind, decimal or 0x hexadecimal (see `qingsuo windows`)\n"
+         "  --window-title TEXT  the top-level window with exactly this title\n"
+         "  --dry-run            run against a simulated desktop instead of a real window\n"
+         "  --display MODE       normal (default), gdi, gdi2, dx, dx3, dx2: how pixels are read;\n"
+         "                       all but normal read the window's own contents, covered or not\n"
+         "  --mouse MODE         normal (default), windows, windows2, windows3, dx, dx2\n"
+         "  --keyboard MODE      normal (default), windows, dx\n"
+         "                       normal: the real pointer and keyboard; windows*: events sent to the\n"
+         "                       window without moving the pointer or the focus; dx*: activate first\n"
+         "  --text-mode N        0 (default) and 1 type into the bound window, 2 into the window\n"
+         "                       under the pointer\n"
+         "  --count N            run N passes (default 1; 0 runs without end)\n"
+         "  --seconds S          run for S seconds (checked before each line starts)\n"
+         "  --endless            run until stopped (Ctrl+C)\n"
          "  --colour-similarity S  similarity of colour checks, 0 to 1 (default 0.8)\n"
-         "  --dry-run     run against a simulated desktop instead of a real window\n"
+         "  --data-dir DIR       the folder that holds 脚本/, 图片/ and config.ini\n"
+         "                       (default: $QINGSUO_HOME, else the program's own folder)\n"
+         "windows  lists the top-level windows of the display: id, geometry and title.\n"
          "\n"
-         "Exit status: 0 when the run ended by its limits, 1 on a bad option or an unreadable\n"
-         "script, 130 when stopped with Ctrl+C.\n";
+         "Exit status: 0 when the run ended by its limits, 1 on a bad option, an unreadable script,\n"
+         "a missing window or an unreachable display, 130 when stopped with Ctrl+C.\n";
 }
 
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CliRequest request;
   if (args.empty() || args[0] == "--help" || args[0] == "-h") return request;
+  if (args[0] == "windows") {
+    if (args.size() > 1) {
+      error = "windows takes no options";
+      return std::nullopt;
+    }
+    request.command = CliCommand::Windows;
+    return request;
+  }
   if (args[0] != "run") {
     error = "unknown command '" + args[0] + "'";
     return std::nullopt;
@@ -51,6 +87,17 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       return args[++i];
+    };
+    // Mode options: the option, its field and the texts it accepts.
+    struct ModeOption {
+      std::string* field;
+      std::function<bool(const std::string&)> valid;
+      const char* texts;
+    };
+    const std::map<std::string, ModeOption> modes{
+        {"--display", {&run.display_mode, IsDisplayMode, "normal, gdi, gdi2, dx, dx3 or dx2"}},
+        {"--mouse", {&run.mouse_mode, IsMouseMode, "normal, windows, windows2, windows3, dx or dx2"}},
+        {"--keyboard", {&run.keyboard_mode, IsKeyboardMode, "normal, windows or dx"}},
     };
     if (arg == "--help" || arg == "-h") {
       request.command = CliCommand::Help;
@@ -69,6 +116,34 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
     } else if (arg == "--endless") {
       run.limit = RunLimit::Endless;
       ++limits;
+    } else if (auto mode = modes.find(arg); mode != modes.end()) {
+      auto text = value(mode->second.texts);
+      if (!text) return std::nullopt;
+      if (!mode->second.valid(*text)) {
+        error = arg + " takes " + mode->second.texts + ", not '" + *text + "'";
+        return std::nullopt;
+      }
+      *mode->second.field = *text;
+    } else if (arg == "--text-mode") {
+      auto text = value("0, 1 or 2");
+      if (!text) return std::nullopt;
+      if (*text != "0" && *text != "1" && *text != "2") {
+        error = "--text-mode takes 0, 1 or 2, not '" + *text + "'";
+        return std::nullopt;
+      }
+      run.text_mode = (*text)[0] - '0';
+    } else if (arg == "--window") {
+      auto text = value("a window id");
+      if (!text) return std::nullopt;
+      run.window = ParseWindowId(*text);
+      if (!run.window) {
+        error = "--window needs a window id, decimal or 0x hexadecimal, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--window-title") {
+      auto text = value("a window title");
+      if (!text) return std::nullopt;
+      run.window_title = *text;
     } else if (arg == "--data-dir") {
       auto text = value("a folder");
       if (!text) return std::nullopt;
@@ -95,6 +170,11 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
   }
   if (run.script.empty()) {
     error = "run needs a script file";
+    return std::nullopt;
+  }
+  const int targets = (run.window ? 1 : 0) + (run.window_title.empty() ? 0 : 1) + (run.dry_run ? 1 : 0);
+  if (targets != 1) {
+    error = "run needs exactly one of --window ID, --window-title TEXT and --dry-run";
     return std::nullopt;
   }
   return request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,9 +17,15 @@ struct RunOptions {
   std::string data_dir;
   std::string colour_similarity;  // as typed into the colour similarity box; empty keeps its default
   bool dry_run = false;
+  std::optional<std::uint32_t> window;  // --window
+  std::string window_title;             // --window-title
+  std::string display_mode = "normal";
+  std::string mouse_mode = "normal";
+  std::string keyboard_mode = "normal";
+  int text_mode = 0;
 };
 
-enum class CliCommand { Help, Run };
+enum class CliCommand { Help, Run, Windows };
 
 struct CliRequest {
   CliCommand command = CliCommand::Help;
@@ -27,6 +34,9 @@ struct CliRequest {
 
 // Parses the command line; on a mistake returns nullopt and puts a readable reason in `error`.
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// A window id as decimal or 0x hexadecimal text; nullopt for anything else or 0.
+std::optional<std::uint32_t> ParseWindowId(const std::string& text);
 
 const char* UsageText();
 

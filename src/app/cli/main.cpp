@@ -4,6 +4,7 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/run_command.h"
+#include "app/cli/windows_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     std::cout << qs::UsageText();
     return 0;
   }
+  if (request->command == qs::CliCommand::Windows) return qs::ListWindowsCommand();
   return qs::RunScriptCommand(request->run);
 }

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/cli/cli_messages.h"
+#include "app/cli/desktop_connection.h"
 #include "app/cli/interrupt_watch.h"
-#include "automation/sim/simulated_desktop.h"
+#include "binding/window_binding.h"
+#include "binding/window_watch.h"
 #include "core/main_window_controls.h"
 #include "runner/alsa/alsa_sound_player.h"
 #include "runner/runner_environment.h"
@@ -58,13 +62,25 @@ void ChooseLoopMode(ControlModel& controls, const RunOptions& options) {
   }
 }
 
+int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] == text) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+// The mode drop-downs as the user would have set them for these options.
+void ChooseModes(ControlModel& controls, const RunOptions& options) {
+  controls.SetSelectedIndex("组合框_色图模式", IndexOf(DisplayModeTexts(), options.display_mode));
+  controls.SetSelectedIndex("组合框_鼠标模式", IndexOf(MouseModeTexts(), options.mouse_mode));
+  controls.SetSelectedIndex("组合框_键盘模式", IndexOf(KeyboardModeTexts(), options.keyboard_mode));
+  controls.SetSelectedIndex("组合框_文本模式", options.text_mode);
+}
+
 }  // namespace
 
 int RunScriptCommand(const RunOptions& options) {
-  if (!options.dry_run) {
-    std::cerr << "qingsuo: only --dry-run (the simulated desktop) can run scripts in this version\n";
-    return 1;
-  }
+  InterruptWatch interrupts;  // first, before any thread starts
   const fs::path data = DataFolder(options);
   const fs::path path = ScriptPath(options.script, data);
   auto rows = ReadScriptFile(path, ScriptOpenMode::ReadOnly);
@@ -72,14 +88,17 @@ int RunScriptCommand(const RunOptions& options) {
     std::cerr << "qingsuo: cannot open the script file " << path.string() << "\n";
     return 1;
   }
+  std::string error;
+  auto desktop = ConnectDesktop(options, error);
+  if (!desktop) {
+    std::cerr << "qingsuo: " << error << "\n";
+    return 1;
+  }
 
-  InterruptWatch interrupts;  // first, before any thread starts
   ControlModel controls("主窗口", MainWindowControls());
-  auto desktop = std::make_shared<SimulatedDesktop>();
-  const WindowHandle window = desktop->AddWindow("模拟窗口", {100, 100, 800, 600});
   AlsaSoundPlayer sound;
   StderrMessages messages;
-  RunnerEnvironment env(controls, *desktop, sound, messages, data);
+  RunnerEnvironment env(controls, *desktop->platform, sound, messages, data);
   RegisterWatchSteps(env.steps);
   if (!options.colour_similarity.empty()) controls.SetText("编辑框_找色相似度", options.colour_similarity);
   env.log.Open();  // the command line's log is always open
@@ -87,8 +106,11 @@ int RunScriptCommand(const RunOptions& options) {
     std::cout << line.substr(0, line.size() - 2) << std::endl;  // without its CR LF
   });
 
-  auto plugin = desktop->CreateAutomation();
-  plugin->BindWindow(window, "normal", "normal", "normal", 0);
+  ChooseModes(controls, options);
+  auto plugin = desktop->platform->CreateAutomation();
+  const WindowHandle window = desktop->window;
+  BindTarget(*plugin, window, ModesFromControls(controls), desktop->platform->ScreenSize().width,
+             [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
   env.automation.Set(plugin);
   env.bound_window.store(window);
   controls.SetEnabled("按钮_绑定", false);
@@ -101,8 +123,27 @@ int RunScriptCommand(const RunOptions& options) {
   controller.StartStopScript();
   if (messages.AnyShown()) return 1;
   interrupts.OnInterrupt([&controller] { controller.StopScript(); });
+
+  // The watch of the bound window: a window that goes away ends the run.
+  std::atomic<bool> window_gone{false};
+  std::jthread watch([&](std::stop_token stop) {
+    auto watcher = desktop->platform->CreateAutomation();
+    while (!stop.stop_requested()) {
+      if (!WatchBoundWindowTick(*watcher, window)) {
+        window_gone.store(true);
+        messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
+        controller.StopScript();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
   controller.WaitForMainRun();
+  watch.request_stop();
+  watch.join();
   interrupts.OnInterrupt(nullptr);
+  plugin->UnBindWindow();
+  if (window_gone.load()) return 1;
   return interrupts.Interrupted() ? 130 : 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,19 +10,35 @@
 #include <unordered_map>
 #include <vector>
 
+#include "automation/search/search_kernels.h"
 #include "automation/search/search_types.h"
 #include "core/image.h"
 
 namespace qs {
 
 // A picture ready to be searched for. When its four corner pixels share one colour, pixels of
-// that colour are transparent and ignored by the match.
+// that colour are transparent and ignored by the match; except when every pixel has that
+// colour (a one-colour picture, a 1x1 picture), which would match anywhere: that picture
+// is all opaque.
 struct Picture {
   Image image;
   bool transparent = false;
   std::uint32_t transparent_colour = 0;
   int opaque_pixels = 0;
-  // (further precomputed data of the fast search may live here)
+
+  // The opaque pixels in a fixed shuffled order, so that an early exit sees pixels from all
+  // over the picture rather than one uniform corner.
+  struct Pixel {
+    int x = 0;
+    int y = 0;
+    std::uint32_t colour = 0;
+    std::uint8_t grey = 0;
+  };
+  std::vector<Pixel> opaque;
+  // Two opaque pixels of very different colours (indexes into `opaque`), tried first by the
+  // exact search.
+  int anchor = 0;
+  int second_anchor = 0;
 };
 
 std::shared_ptr<const Picture> PreparePicture(Image image);
@@ -35,6 +52,7 @@ class PictureCache {
  private:
   struct Entry {
     std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
     std::shared_ptr<const Picture> picture;
   };
   std::mutex mutex_;
@@ -54,11 +72,36 @@ struct PictureMatch {
 // half the picture's width and height of the first hit, the one with most matching pixels,
 // ties to the earlier in scan order. Keeps its work buffers between calls; one searcher per
 // thread.
+//
+// Exactly: the region (both corners included) is clipped to the image; positions are the
+// top-left corners at which the whole picture lies inside it, so a picture larger than the
+// region is not found, nor is an empty or missing (nullptr) one. The pixels needed are
+// RequiredMatches(similarity, opaque pixels); "near" is |dx| <= width / 2 and
+// |dy| <= height / 2, halves rounded down. Directions other than 0-3 scan as 0.
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
                                    const std::vector<std::shared_ptr<const Picture>>& pictures,
                                    std::uint32_t tolerance, double similarity, int direction);
+
+ private:
+  struct Scan;
+  bool FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
+               double similarity, int direction, PictureMatch& match);
+  void PrepareGrey(const Image& image, const SearchRect& region);
+  void OrderGreyProbes(const Picture& picture, int threshold);
+
+  // Kept between calls so that a search touches no fresh memory.
+  std::vector<std::uint8_t> grey_;  // grey levels of the region, rows padded on the right
+  std::ptrdiff_t grey_stride_ = 0;
+  bool grey_ready_ = false;
+  std::array<std::uint32_t, 256> grey_histogram_{};  // of a sample of the region
+  std::vector<search_kernels::GreyProbe> grey_probes_;
+  std::vector<std::ptrdiff_t> offsets_;  // of the opaque pixels in the image
 };
+
+// ceil(similarity * opaque), with similarity clamped to 0..1 and a margin of 1e-9 against
+// products such as 0.7 * 10 landing just above a whole number.
+int RequiredMatches(double similarity, int opaque);
 
 }  // namespace qs

@@ -1,10 +1,11 @@
 #include "automation/sim/sim_automation.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+
+#include "automation/search/colour_search.h"
+#include "automation/search/search_types.h"
+#include "core/bmp_file.h"
 
 namespace qs {
 
@@ -31,28 +32,18 @@ std::uint32_t PixelOf(const SimWindow& window, int x, int y) {
   return window.pixels[static_cast<std::size_t>(y * window.rect.width + x)];
 }
 
-std::string HexColour(std::uint32_t colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFFu);
-  return text;
-}
+std::string PointText(int x, int y) { return std::to_string(x) + "|" + std::to_string(y); }
 
-std::optional<std::uint32_t> ParseColour(const std::string& text) {
-  if (text.size() < 6) return std::nullopt;
-  std::uint32_t colour = 0;
-  const char* end = text.data() + 6;
-  auto [stop, error] = std::from_chars(text.data(), end, colour, 16);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return colour;
-}
-
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int channel_a = static_cast<int>((a >> shift) & 0xFFu);
-    const int channel_b = static_cast<int>((b >> shift) & 0xFFu);
-    if (std::abs(channel_a - channel_b) > tolerance) return false;
+// Names joined by "|"; empty names are kept so that the indexes stay those of the text.
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', start);
+    names.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) return names;
+    start = bar + 1;
   }
-  return true;
 }
 
 SimInput MakeInput(SimInputKind kind, WindowHandle window, const char* via, ScreenPoint point = {}) {
@@ -346,38 +337,51 @@ std::optional<std::uint32_t> SimAutomation::PixelLocked(int x, int y) const {
   return PixelOf(*window, x - window->rect.x, y - window->rect.y);
 }
 
-std::string SimAutomation::GetColor(int x, int y) {
-  std::lock_guard lock(desktop_->mutex_);
-  return HexColour(PixelLocked(x, y).value_or(0x000000u));
+void SimAutomation::PaintLocked(Image& screen, WindowHandle parent, const SimRect& clip) const {
+  for (const SimWindow& window : desktop_->windows_) {
+    if (window.parent != parent || !window.visible || window.minimized) continue;
+    const int left = std::max(window.rect.x, clip.x);
+    const int top = std::max(window.rect.y, clip.y);
+    const int right = std::min(window.rect.x + window.rect.width, clip.x + clip.width);
+    const int bottom = std::min(window.rect.y + window.rect.height, clip.y + clip.height);
+    if (left >= right || top >= bottom) continue;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) screen.At(x, y) = PixelOf(window, x - window.rect.x, y - window.rect.y);
+    }
+    // Children show only inside their parent, above it and below the windows stacked higher.
+    PaintLocked(screen, window.id, {left, top, right - left, bottom - top});
+  }
 }
 
-// Every direction scans rows top to bottom, each row left to right, for now; the search
-// shared with the real backends brings the other orders.
-std::string SimAutomation::FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
-                                      int /*direction*/) {
-  const std::optional<std::uint32_t> wanted = ParseColour(colour);
-  if (!wanted) return "-1|-1";
-  const int tolerance = std::max(0, static_cast<int>(std::floor((1.0 - similarity) * 255.0 + 1e-9)));
-  std::lock_guard lock(desktop_->mutex_);
-  int width = desktop_->screen_width_;
-  int height = desktop_->screen_height_;
+Image SimAutomation::ViewLocked() const {
   if (const WindowHandle bound = desktop_->binding_.window; bound != 0) {
     const SimWindow* window = desktop_->FindLocked(bound);
-    width = window == nullptr ? 0 : window->rect.width;
-    height = window == nullptr ? 0 : window->rect.height;
+    if (window == nullptr) return Image();
+    Image image(window->rect.width, window->rect.height);
+    image.pixels = window->pixels;
+    return image;
   }
-  // The corners are both inside the region.
-  const int top = std::max(y1, 0);
-  const int bottom = std::min(y2, height - 1);
-  const int left = std::max(x1, 0);
-  const int right = std::min(x2, width - 1);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      const std::optional<std::uint32_t> pixel = PixelLocked(x, y);
-      if (pixel && Near(*pixel, *wanted, tolerance)) return std::to_string(x) + "|" + std::to_string(y);
-    }
+  Image screen(desktop_->screen_width_, desktop_->screen_height_, 0x000000u);  // the bare screen is black
+  PaintLocked(screen, 0, {0, 0, screen.width, screen.height});
+  return screen;
+}
+
+std::string SimAutomation::GetColor(int x, int y) {
+  std::lock_guard lock(desktop_->mutex_);
+  return ColourTextOf(PixelLocked(x, y).value_or(0x000000u));
+}
+
+std::string SimAutomation::FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
+                                      int direction) {
+  const std::optional<std::uint32_t> wanted = ParseColourText(colour);
+  if (!wanted) return "-1|-1";
+  Image view;
+  {
+    std::lock_guard lock(desktop_->mutex_);
+    view = ViewLocked();
   }
-  return "-1|-1";
+  const std::optional<FoundPoint> found = FindColour(view, {x1, y1, x2, y2}, *wanted, similarity, direction);
+  return found ? PointText(found->x, found->y) : "-1|-1";
 }
 
 int SimAutomation::SetPath(const std::string& folder) {
@@ -388,14 +392,43 @@ int SimAutomation::SetPath(const std::string& folder) {
 
 std::string SimAutomation::MatchPicName(const std::string& pattern) { return pattern; }
 
-// Not yet implemented: waits for the picture reader and the shared picture search, so
-// no picture is ever found.
-std::string SimAutomation::FindPicE(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, const std::string& /*pictures*/,
-                                    const std::string& /*tolerance*/, double /*similarity*/, int /*direction*/) {
-  return "-1|-1|-1";
+std::string SimAutomation::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                    const std::string& tolerance, double similarity, int direction) {
+  const std::optional<std::uint32_t> allowed = tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
+  if (!allowed) return "-1|-1|-1";
+  Image view;
+  std::filesystem::path folder;
+  {
+    std::lock_guard lock(desktop_->mutex_);
+    view = ViewLocked();
+    folder = path_;
+  }
+  std::vector<std::shared_ptr<const Picture>> loaded;
+  for (const std::string& name : SplitNames(pictures)) {
+    loaded.push_back(name.empty() ? nullptr : pictures_.Load(folder / name));
+  }
+  std::lock_guard lock(search_mutex_);
+  const std::optional<PictureMatch> match =
+      searcher_.Find(view, {x1, y1, x2, y2}, loaded, *allowed, similarity, direction);
+  return match ? std::to_string(match->index) + "|" + PointText(match->x, match->y) : "-1|-1|-1";
 }
 
-// Not yet implemented: waits for the bitmap writer, so every capture fails.
-int SimAutomation::Capture(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, const std::string& /*file*/) { return 0; }
+int SimAutomation::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
+  Image view;
+  {
+    std::lock_guard lock(desktop_->mutex_);
+    view = ViewLocked();
+  }
+  const int left = std::max(x1, 0);
+  const int top = std::max(y1, 0);
+  const int right = std::min(x2, view.width - 1);
+  const int bottom = std::min(y2, view.height - 1);
+  if (left > right || top > bottom) return 0;
+  Image part(right - left + 1, bottom - top + 1);
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) part.At(x, y) = view.At(left + x, top + y);
+  }
+  return WriteBmpFile(file, part) ? 1 : 0;
+}
 
 }  // namespace qs

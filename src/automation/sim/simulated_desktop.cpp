@@ -110,10 +110,6 @@ std::shared_ptr<AutomationPlugin> SimulatedDesktop::CreateAutomation() {
   return std::make_shared<SimAutomation>(shared_from_this());
 }
 
-WindowHandle SimulatedDesktop::WindowFromPoint(ScreenPoint point) {
-  std::lock_guard lock(mutex_);
-  return SimWindowAt(windows_, point);
-}
 
 // Called with mutex_ held.
 void SimulatedDesktop::Record(SimInput input) { inputs_.push_back(std::move(input)); }

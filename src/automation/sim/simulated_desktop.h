@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/automation_plugin.h"
@@ -83,16 +85,38 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   // The binding every automation object of this desktop acts on (0 = unbound).
   WindowHandle BoundWindow() const;
 
+  // Windows whose inverted frame is currently shown (InvertFrame toggles).
+  std::set<WindowHandle> FramedWindows() const;
+  // A key combination pressed on the desktop: queued for the hotkey registry holding it.
+  // False when nobody holds it.
+  bool PressHotkey(int modifiers, int vk);
+
   // PlatformServices
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
   ScreenPoint CursorPosition() override { return Pointer(); }
+  ScreenRect ScreenSize() override { return {0, 0, screen_width_, screen_height_}; }
   WindowHandle WindowFromPoint(ScreenPoint point) override;
+  std::vector<WindowHandle> TopLevelWindows() override;
+  std::string WindowTitle(WindowHandle window) override;
+  std::optional<ScreenRect> WindowRect(WindowHandle window) override;
+  std::optional<ScreenPoint> ClientOrigin(WindowHandle window) override;
+  WindowHandle RootOwner(WindowHandle window) override;
+  bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
+  void InvertFrame(WindowHandle window) override;
+  std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
+  Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) override;
 
  private:
   friend class SimAutomation;
   struct Binding {
     WindowHandle window = 0;
     std::string display, mouse, keyboard;
+  };
+
+  friend class SimHotkeyRegistry;
+  struct HotkeyHolder {
+    const void* owner = nullptr;
+    int id = 0;
   };
 
   void Record(SimInput input);
@@ -110,6 +134,9 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::vector<SimInput> inputs_;
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
+  std::set<WindowHandle> framed_;
+  std::map<std::pair<int, int>, HotkeyHolder> hotkeys_;       // (modifiers, vk) -> holder
+  std::map<const void*, std::vector<int>> hotkey_presses_;  // per registry, oldest first
 };
 
 }  // namespace qs

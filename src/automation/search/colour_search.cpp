@@ -1,0 +1,101 @@
+#include "automation/search/colour_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "automation/search/search_kernels.h"
+
+namespace qs {
+
+namespace {
+
+std::uint32_t PerChannel(int tolerance) {
+  const auto t = static_cast<std::uint32_t>(tolerance);
+  return t << 16 | t << 8 | t;
+}
+
+// (distance squared, y, x) in doubled coordinates, so that a centre between pixels stays exact.
+struct Ranked {
+  std::int64_t distance = -1;
+  int y = 0;
+  int x = 0;
+  bool Before(const Ranked& other) const {
+    if (other.distance < 0) return true;
+    if (distance != other.distance) return distance < other.distance;
+    if (y != other.y) return y < other.y;
+    return x < other.x;
+  }
+};
+
+std::optional<FoundPoint> FromCentre(const Image& image, const SearchRect& r, std::uint32_t colour,
+                                     std::uint32_t tolerance) {
+  const int centre_x2 = r.x1 + r.x2;
+  const int centre_y2 = r.y1 + r.y2;
+  // Pixels right of the centre (or on it) are searched forwards from it, the others backwards.
+  const int right_start = std::clamp((centre_x2 + 1) / 2, r.x1, r.x2 + 1);
+  Ranked best;
+  // Rows by increasing distance from the centre row: upper row first where two tie.
+  const int top_middle = centre_y2 / 2;
+  const int bottom_middle = (centre_y2 + 1) / 2;
+  for (int step = 0;; ++step) {
+    const int rows[2] = {top_middle - step, bottom_middle + step};
+    bool any_row = false;
+    for (int k = 0; k < 2; ++k) {
+      const int y = rows[k];
+      if (k == 1 && rows[1] == rows[0]) continue;
+      if (y < r.y1 || y > r.y2) continue;
+      any_row = true;
+      const std::int64_t dy = 2 * y - centre_y2;
+      if (best.distance >= 0 && dy * dy > best.distance) continue;
+      const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+      const int right = search_kernels::FirstNear(row + right_start, r.x2 + 1 - right_start, colour, tolerance, false);
+      const int left = search_kernels::FirstNear(row + r.x1, right_start - r.x1, colour, tolerance, true);
+      for (const int x : {left < 0 ? -1 : r.x1 + left, right < 0 ? -1 : right_start + right}) {
+        if (x < 0) continue;
+        const std::int64_t dx = 2 * x - centre_x2;
+        const Ranked candidate{dx * dx + dy * dy, y, x};
+        if (candidate.Before(best)) best = candidate;
+      }
+    }
+    if (!any_row) break;
+  }
+  if (best.distance < 0) return std::nullopt;
+  return FoundPoint{best.x, best.y};
+}
+
+}  // namespace
+
+int ColourToleranceOf(double similarity) {
+  if (std::isnan(similarity)) return 0;
+  const double allowance = std::floor((1.0 - std::clamp(similarity, 0.0, 1.0)) * 255.0 + 1e-9);
+  return std::clamp(static_cast<int>(allowance), 0, 255);
+}
+
+bool ColourMatches(std::uint32_t pixel, std::uint32_t colour, double similarity) {
+  return search_kernels::Near(pixel, colour, PerChannel(ColourToleranceOf(similarity)));
+}
+
+std::optional<FoundPoint> FindColour(const Image& image, SearchRect region, std::uint32_t colour, double similarity,
+                                     int direction) {
+  if (image.Empty()) return std::nullopt;
+  SearchRect r{std::max(region.x1, 0), std::max(region.y1, 0), std::min(region.x2, image.width - 1),
+               std::min(region.y2, image.height - 1)};
+  if (r.x1 > r.x2 || r.y1 > r.y2) return std::nullopt;
+  const std::uint32_t tolerance = PerChannel(ColourToleranceOf(similarity));
+  colour &= 0xFFFFFFu;
+  if (direction == 4) return FromCentre(image, r, colour, tolerance);
+  const bool upwards = direction == 1 || direction == 3;
+  const bool leftwards = direction == 2 || direction == 3;
+  const int width = r.x2 - r.x1 + 1;
+  for (int i = 0; i <= r.y2 - r.y1; ++i) {
+    const int y = upwards ? r.y2 - i : r.y1 + i;
+    const std::uint32_t* row =
+        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + r.x1;
+    const int found = search_kernels::FirstNear(row, width, colour, tolerance, leftwards);
+    if (found >= 0) return FoundPoint{r.x1 + found, y};
+  }
+  return std::nullopt;
+}
+
+}  // namespace qs

@@ -1,0 +1,216 @@
+#include "automation/search/search_kernels.h"
+
+#include <atomic>
+#include <bit>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QS_HAVE_AVX2_KERNELS 1
+#endif
+
+namespace qs::search_kernels {
+
+namespace {
+
+std::atomic<bool> avx2_allowed{true};
+
+bool CpuHasAvx2() {
+#ifdef QS_HAVE_AVX2_KERNELS
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
+
+// ---- plain versions ----
+
+int FirstNearPlain(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance,
+                   bool backwards) {
+  if (backwards) {
+    for (int i = count - 1; i >= 0; --i) {
+      if (Near(pixels[i], colour, tolerance)) return i;
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (Near(pixels[i], colour, tolerance)) return i;
+    }
+  }
+  return -1;
+}
+
+std::uint32_t NearMaskPlain(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance) {
+  std::uint32_t mask = 0;
+  for (int i = 0; i < count; ++i) {
+    if (Near(pixels[i], colour, tolerance)) mask |= 1u << i;
+  }
+  return mask;
+}
+
+std::uint32_t GreySurvivorsPlain(const std::uint8_t* base, const GreyProbe* probes, int probe_count,
+                                 int max_mismatches, std::uint32_t lanes) {
+  std::uint32_t survivors = 0;
+  for (int lane = 0; lane < 32; ++lane) {
+    if ((lanes >> lane & 1u) == 0) continue;
+    int mismatches = 0;
+    for (int i = 0; i < probe_count && mismatches <= max_mismatches; ++i) {
+      const std::uint32_t grey = base[probes[i].offset + lane];
+      if (grey < (probes[i].low & 0xFFu) || grey > (probes[i].high & 0xFFu)) ++mismatches;
+    }
+    if (mismatches <= max_mismatches) survivors |= 1u << lane;
+  }
+  return survivors;
+}
+
+#ifdef QS_HAVE_AVX2_KERNELS
+
+// ---- AVX2 versions ----
+
+// 8 pixels at once: bit i set when pixel i is near. The tolerance's top byte is 0xFF so the
+// unused byte of each pixel never counts.
+__attribute__((target("avx2"))) inline std::uint32_t Near8(__m256i pixels, __m256i colour, __m256i tolerance) {
+  const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(pixels, colour), _mm256_subs_epu8(colour, pixels));
+  const __m256i over = _mm256_subs_epu8(difference, tolerance);
+  const __m256i near = _mm256_cmpeq_epi32(over, _mm256_setzero_si256());
+  return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(near)));
+}
+
+__attribute__((target("avx2"))) __m256i Load(const std::uint32_t* pixels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+}
+
+__attribute__((target("avx2"))) int FirstNearAvx2(const std::uint32_t* pixels, int count, std::uint32_t colour,
+                                                  std::uint32_t tolerance, bool backwards) {
+  const __m256i wanted = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
+  const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
+  if (backwards) {
+    int end = count;
+    for (; end >= 8; end -= 8) {
+      const std::uint32_t mask = Near8(Load(pixels + end - 8), wanted, allowed);
+      if (mask != 0) return end - 8 + (31 - std::countl_zero(mask));
+    }
+    return FirstNearPlain(pixels, end, colour, tolerance, true);
+  }
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    // Four groups per test keep the loop on the loads rather than on the branches.
+    const std::uint32_t mask = Near8(Load(pixels + i), wanted, allowed) |
+                               Near8(Load(pixels + i + 8), wanted, allowed) << 8 |
+                               Near8(Load(pixels + i + 16), wanted, allowed) << 16 |
+                               Near8(Load(pixels + i + 24), wanted, allowed) << 24;
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+  for (; i + 8 <= count; i += 8) {
+    const std::uint32_t mask = Near8(Load(pixels + i), wanted, allowed);
+    if (mask != 0) return i + std::countr_zero(mask);
+  }
+  const int rest = FirstNearPlain(pixels + i, count - i, colour, tolerance, false);
+  return rest < 0 ? -1 : i + rest;
+}
+
+__attribute__((target("avx2"))) std::uint32_t NearMaskAvx2(const std::uint32_t* pixels, int count,
+                                                           std::uint32_t colour, std::uint32_t tolerance) {
+  const __m256i wanted = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
+  const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
+  std::uint32_t mask = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) mask |= Near8(Load(pixels + i), wanted, allowed) << i;
+  if (i < count) mask |= NearMaskPlain(pixels + i, count - i, colour, tolerance) << i;
+  return mask;
+}
+
+__attribute__((target("avx2"))) void GreyRowAvx2(const std::uint32_t* pixels, int count, std::uint8_t* grey) {
+  // Bytes of a pixel in memory are B, G, R, 0: weights 1, 2, 1, 0 give B + 2G and R.
+  const __m256i weights = _mm256_set1_epi32(0x00010201);
+  const __m256i ones = _mm256_set1_epi16(1);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256i sums[4];
+    for (int part = 0; part < 4; ++part) {
+      const __m256i pairs = _mm256_maddubs_epi16(Load(pixels + i + 8 * part), weights);
+      sums[part] = _mm256_srli_epi32(_mm256_madd_epi16(pairs, ones), 2);
+    }
+    const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + i), _mm256_permutevar8x32_epi32(words, order));
+  }
+  for (; i < count; ++i) grey[i] = GreyOf(pixels[i]);
+}
+
+__attribute__((target("avx2"))) std::uint32_t GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
+                                                                int probe_count, int max_mismatches,
+                                                                std::uint32_t lanes) {
+  // A probe matches where low <= plane <= high, that is where clamping the plane to the range
+  // leaves it as it was. Matches are counted in bytes for at most 16 probes, then the misses
+  // move into 16-bit totals, where the early exit is checked.
+  const __m256i allowed = _mm256_set1_epi16(static_cast<short>(max_mismatches));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i total_low = zero;
+  __m256i total_high = zero;
+  const std::uint32_t out_of_play = ~lanes;
+  std::uint32_t rejected = out_of_play;
+  for (int start = 0; start < probe_count; start += 16) {
+    const int end = start + 16 < probe_count ? start + 16 : probe_count;
+    __m256i matches = zero;
+    for (int i = start; i < end; ++i) {
+      const __m256i plane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + probes[i].offset));
+      const __m256i low = _mm256_set1_epi32(static_cast<int>(probes[i].low));
+      const __m256i high = _mm256_set1_epi32(static_cast<int>(probes[i].high));
+      const __m256i clamped = _mm256_max_epu8(_mm256_min_epu8(plane, high), low);
+      matches = _mm256_sub_epi8(matches, _mm256_cmpeq_epi8(clamped, plane));
+    }
+    const __m256i misses = _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(end - start)), matches);
+    total_low = _mm256_adds_epu16(total_low, _mm256_unpacklo_epi8(misses, zero));
+    total_high = _mm256_adds_epu16(total_high, _mm256_unpackhi_epi8(misses, zero));
+    // Lanes still within the allowance have total - allowed == 0; packing undoes the unpacking's order.
+    const __m256i within_low = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_low, allowed), zero);
+    const __m256i within_high = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_high, allowed), zero);
+    const std::uint32_t within =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(within_low, within_high)));
+    rejected = ~within | out_of_play;
+    if (rejected == 0xFFFFFFFFu) return 0;
+  }
+  return ~rejected;
+}
+
+#endif
+
+}  // namespace
+
+bool UsingAvx2() { return avx2_allowed.load(std::memory_order_relaxed) && CpuHasAvx2(); }
+
+void AllowAvx2(bool allowed) { avx2_allowed.store(allowed, std::memory_order_relaxed); }
+
+int FirstNear(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance, bool backwards) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) return FirstNearAvx2(pixels, count, colour, tolerance, backwards);
+#endif
+  return FirstNearPlain(pixels, count, colour, tolerance, backwards);
+}
+
+std::uint32_t NearMask(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) return NearMaskAvx2(pixels, count, colour, tolerance);
+#endif
+  return NearMaskPlain(pixels, count, colour, tolerance);
+}
+
+void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) {
+    GreyRowAvx2(pixels, count, grey);
+    return;
+  }
+#endif
+  for (int i = 0; i < count; ++i) grey[i] = GreyOf(pixels[i]);
+}
+
+std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                            std::uint32_t lanes) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) return GreySurvivorsAvx2(base, probes, probe_count, max_mismatches, lanes);
+#endif
+  return GreySurvivorsPlain(base, probes, probe_count, max_mismatches, lanes);
+}
+
+}  // namespace qs::search_kernels

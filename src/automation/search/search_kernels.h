@@ -1,0 +1,57 @@
+#pragma once
+
+// The inner loops of the colour and picture searches, each with a plain version and an AVX2
+// one chosen at run time. Both give the same answers; the tests run both.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qs::search_kernels {
+
+// True when the AVX2 versions are in use (the processor has AVX2 and tests have not turned
+// them off).
+bool UsingAvx2();
+// For tests: false runs the plain versions even where AVX2 is there.
+void AllowAvx2(bool allowed);
+
+// A pixel is near a colour when every channel differs by at most that channel of `tolerance`
+// (0x00RRGGBB, one tolerance per channel).
+inline bool Near(std::uint32_t pixel, std::uint32_t colour, std::uint32_t tolerance) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t a = pixel >> shift & 0xFFu;
+    const std::uint32_t b = colour >> shift & 0xFFu;
+    if ((a > b ? a - b : b - a) > (tolerance >> shift & 0xFFu)) return false;
+  }
+  return true;
+}
+
+// Index of the first pixel of pixels[0..count) near `colour`, scanning from the end when
+// `backwards`; -1 when there is none.
+int FirstNear(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance, bool backwards);
+
+// Bit i set when pixels[i] is near `colour`, for i < count <= 32.
+std::uint32_t NearMask(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance);
+
+// The grey level the picture prefilter compares: (R + 2G + B) / 4, rounded down.
+inline std::uint8_t GreyOf(std::uint32_t pixel) {
+  return static_cast<std::uint8_t>(((pixel >> 16 & 0xFFu) + 2 * (pixel >> 8 & 0xFFu) + (pixel & 0xFFu)) >> 2);
+}
+void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey);
+
+// One pixel of the picture as the prefilter sees it: the grey levels a near pixel may have,
+// low..high, each repeated in the four bytes.
+struct GreyProbe {
+  std::ptrdiff_t offset;  // from the top-left of a position in the grey plane
+  std::uint32_t low;
+  std::uint32_t high;
+};
+
+// For the 32 positions base[0..31] of one row of a grey plane: bit i set when position i may
+// still match, that is when at most `max_mismatches` probes find the plane outside their
+// range. Only bits of `lanes` are looked at, others come back clear. Every probe must be
+// readable for all 32 positions (the plane is padded on the right). Needs
+// max_mismatches < 65535.
+std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                            std::uint32_t lanes);
+
+}  // namespace qs::search_kernels

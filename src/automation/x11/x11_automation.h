@@ -1,0 +1,91 @@
+#pragma once
+
+// The automation object on a real X server. Every object has a connection of its own (calls
+// on one object are serialised by its mutex); the binding is shared by all objects of one
+// platform, so an object created by a worker acts on the current binding. The mode texts are
+// described in README.md beside this file.
+
+#include "automation/x11/x11_xlib.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "automation/automation_plugin.h"
+#include "automation/platform_services.h"
+#include "automation/search/picture_search.h"
+#include "automation/x11/x11_binding.h"
+#include "automation/x11/x11_capture.h"
+#include "automation/x11/x11_connection.h"
+
+namespace qs::x11 {
+
+class X11Automation : public AutomationPlugin {
+ public:
+  // `display` may be null (the server could not be reached): every call then fails.
+  X11Automation(std::shared_ptr<X11Binding> binding, DisplayPtr display);
+  ~X11Automation() override;
+
+  int BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse, const std::string& keyboard,
+                 int mode) override;
+  int UnBindWindow() override;
+
+  int GetWindowState(WindowHandle hwnd, int query) override;
+  int SetWindowState(WindowHandle hwnd, int state) override;
+  int MoveWindow(WindowHandle hwnd, int x, int y) override;
+  int GetClientSize(WindowHandle hwnd, int& width, int& height) override;
+  int GetClientRect(WindowHandle hwnd, int& x1, int& y1, int& x2, int& y2) override;
+
+  int MoveTo(int x, int y) override;
+  int LeftClick() override;
+  int LeftDoubleClick() override;
+  int LeftDown() override;
+  int LeftUp() override;
+  int RightClick() override;
+  int RightDown() override;
+  int RightUp() override;
+
+  int KeyPress(int vk) override;
+  int KeyDown(int vk) override;
+  int KeyUp(int vk) override;
+
+  int SendString(WindowHandle hwnd, const std::string& text) override;
+  int SendString2(WindowHandle hwnd, const std::string& text) override;
+
+  std::string GetColor(int x, int y) override;
+  std::string FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
+                         int direction) override;
+  int SetPath(const std::string& folder) override;
+  std::string MatchPicName(const std::string& pattern) override;
+  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
+                       double similarity, int direction) override;
+  int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
+
+  // The rectangle (bound-window client or screen coordinates) as the display mode reads it;
+  // parts that cannot be read are black. Public for the benchmark and the tests.
+  Image CaptureArea(int x, int y, int width, int height);
+  void SetUseShm(bool use);
+
+ private:
+  // Everything below expects mutex_ to be held.
+  Image CaptureAreaLocked(const BindingState& state, int x, int y, int width, int height);
+  // Width and height of what coordinates refer to: the bound window's client area or the screen.
+  std::optional<ScreenRect> BoundsLocked(const BindingState& state);
+  std::optional<ScreenPoint> ScreenPointOfLocked(const BindingState& state, int x, int y);
+  int ButtonLocked(unsigned int button, bool press);
+  int ClickLocked(unsigned int button);
+  int KeyLocked(int vk, bool press, bool release);
+  void ActivateIfNeededLocked(Window window);
+
+  std::shared_ptr<X11Binding> binding_;
+  std::mutex mutex_;
+  DisplayPtr display_;
+  std::unique_ptr<Grabber> grabber_;
+  std::optional<ScreenPoint> remembered_point_;  // synthetic mouse modes, client coordinates
+  std::string path_;
+  PictureCache pictures_;
+  PictureSearcher searcher_;
+};
+
+}  // namespace qs::x11

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "automation/x11/x11_xlib.h"
+#include <X11/extensions/XShm.h>
+
+#include "core/image.h"
+
+namespace qs::x11 {
+
+// Reads rectangles of drawables into images on one connection, through a shared-memory
+// segment when the server offers MIT-SHM (about 50 times faster), else with XGetImage.
+// Not thread-safe: one per connection.
+class Grabber {
+ public:
+  explicit Grabber(Display* display);
+  ~Grabber();
+  Grabber(const Grabber&) = delete;
+  Grabber& operator=(const Grabber&) = delete;
+
+  bool UsesShm() const { return use_shm_; }
+  void DisableShm();
+
+  // Copies the rectangle (x, y, width, height) of `drawable`, which must lie inside it, into
+  // `out` with its top-left corner at (out_x, out_y). False when the server refused.
+  bool Grab(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out,
+            int out_x, int out_y);
+
+ private:
+  bool GrabShm(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out,
+               int out_x, int out_y);
+  bool EnsureSegment(std::size_t bytes);
+  void ReleaseSegment();
+
+  Display* display_;
+  bool use_shm_ = false;
+  XShmSegmentInfo segment_{};
+  std::size_t segment_bytes_ = 0;
+};
+
+// Copies an XImage's pixels into `out` at (out_x, out_y) as 0xRRGGBB.
+void CopyImage(const XImage& image, Visual* visual, Image& out, int out_x, int out_y);
+
+// What the screen shows in the rectangle; parts outside the screen are black.
+Image CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height);
+
+// The window's own contents in the rectangle (client coordinates), from its Composite pixmap
+// when it is redirected, else from the window itself. Unreadable parts are black.
+Image CaptureWindowArea(Display* display, Grabber& grabber, Window window, int x, int y, int width, int height);
+
+}  // namespace qs::x11

@@ -1,0 +1,124 @@
+#include "automation/x11/x11_hotkeys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include "automation/x11/x11_keys.h"
+
+namespace qs::x11 {
+
+namespace {
+
+// The modifier bit that carries one of the keysyms (Alt and NumLock move between Mod1-Mod5).
+unsigned int MaskOfModifierKey(Display* display, KeySym keysym) {
+  XModifierKeymap* map = XGetModifierMapping(display);
+  if (map == nullptr) return 0;
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  unsigned int mask = 0;
+  for (int modifier = 0; modifier < 8 && code != 0 && mask == 0; ++modifier) {
+    for (int i = 0; i < map->max_keypermod; ++i) {
+      if (map->modifiermap[modifier * map->max_keypermod + i] == code) {
+        mask = 1u << modifier;
+        break;
+      }
+    }
+  }
+  XFreeModifiermap(map);
+  return mask;
+}
+
+}  // namespace
+
+X11HotkeyRegistry::X11HotkeyRegistry(DisplayPtr display) : display_(std::move(display)) {
+  if (!display_) return;
+  if (const unsigned int alt = MaskOfModifierKey(display_.get(), XK_Alt_L)) alt_mask_ = alt;
+  num_lock_mask_ = MaskOfModifierKey(display_.get(), XK_Num_Lock);
+  // Key repeat without release events, so one held combination is one press per repeat only.
+  XkbSetDetectableAutoRepeat(display_.get(), True, nullptr);
+}
+
+X11HotkeyRegistry::~X11HotkeyRegistry() {
+  std::lock_guard lock(mutex_);
+  if (!display_) return;
+  for (const auto& [id, grab] : grabs_) UngrabLocked(grab);
+  XSync(display_.get(), False);
+}
+
+std::vector<unsigned int> X11HotkeyRegistry::LockVariantsLocked() const {
+  std::vector<unsigned int> variants{0, LockMask};
+  if (num_lock_mask_ != 0) {
+    variants.push_back(num_lock_mask_);
+    variants.push_back(num_lock_mask_ | LockMask);
+  }
+  return variants;
+}
+
+void X11HotkeyRegistry::UngrabLocked(const Grab& grab) {
+  Display* d = display_.get();
+  ErrorTrap trap(d);
+  for (unsigned int variant : LockVariantsLocked()) {
+    XUngrabKey(d, grab.code, grab.modifiers | variant, DefaultRootWindow(d));
+  }
+  trap.Check();
+}
+
+bool X11HotkeyRegistry::Register(int id, int modifiers, int vk) {
+  std::lock_guard lock(mutex_);
+  if (!display_ || grabs_.contains(id)) return false;
+  Display* d = display_.get();
+  const KeySym keysym = KeysymOfVirtualKey(vk);
+  const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(d, keysym);
+  if (code == 0) return false;
+  Grab grab{code, 0};
+  if ((modifiers & kHotkeyCtrl) != 0) grab.modifiers |= ControlMask;
+  if ((modifiers & kHotkeyShift) != 0) grab.modifiers |= ShiftMask;
+  if ((modifiers & kHotkeyAlt) != 0) grab.modifiers |= alt_mask_;
+  for (const auto& [other_id, other] : grabs_) {
+    if (other.code == grab.code && other.modifiers == grab.modifiers) return false;
+  }
+  ErrorTrap trap(d);
+  for (unsigned int variant : LockVariantsLocked()) {
+    XGrabKey(d, code, grab.modifiers | variant, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+  }
+  if (trap.Check() != 0) {  // BadAccess: another client holds (one variant of) it
+    UngrabLocked(grab);
+    return false;
+  }
+  grabs_[id] = grab;
+  return true;
+}
+
+void X11HotkeyRegistry::Unregister(int id) {
+  std::lock_guard lock(mutex_);
+  const auto found = grabs_.find(id);
+  if (found == grabs_.end()) return;
+  UngrabLocked(found->second);
+  grabs_.erase(found);
+}
+
+int X11HotkeyRegistry::Descriptor() const {
+  std::lock_guard lock(mutex_);
+  return display_ ? ConnectionNumber(display_.get()) : -1;
+}
+
+std::vector<int> X11HotkeyRegistry::TakePresses() {
+  std::lock_guard lock(mutex_);
+  std::vector<int> presses;
+  if (!display_) return presses;
+  Display* d = display_.get();
+  const unsigned int relevant = ControlMask | ShiftMask | alt_mask_;
+  while (XPending(d) > 0) {
+    XEvent event{};
+    XNextEvent(d, &event);
+    if (event.type != kKeyPressEvent) continue;
+    for (const auto& [id, grab] : grabs_) {
+      if (grab.code == event.xkey.keycode && grab.modifiers == (event.xkey.state & relevant)) {
+        presses.push_back(id);
+        break;
+      }
+    }
+  }
+  return presses;
+}
+
+}  // namespace qs::x11

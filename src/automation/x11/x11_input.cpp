@@ -1,0 +1,116 @@
+#include "automation/x11/x11_input.h"
+
+#include <X11/extensions/XTest.h>
+
+#include "automation/x11/x11_connection.h"
+
+namespace qs::x11 {
+
+void FakeMotion(Display* display, int screen_x, int screen_y) {
+  XTestFakeMotionEvent(display, DefaultScreen(display), screen_x, screen_y, CurrentTime);
+  XFlush(display);
+}
+
+void FakeButton(Display* display, unsigned int button, bool press) {
+  XTestFakeButtonEvent(display, button, press ? True : False, CurrentTime);
+  XFlush(display);
+}
+
+void FakeKey(Display* display, KeyCode code, bool press) {
+  XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+  XFlush(display);
+}
+
+void SendMotion(Display* display, const PointerEventPlace& place, unsigned int state) {
+  XEvent event{};
+  XMotionEvent& motion = event.xmotion;
+  motion.type = MotionNotify;
+  motion.display = display;
+  motion.window = place.window;
+  motion.root = DefaultRootWindow(display);
+  motion.x = place.x;
+  motion.y = place.y;
+  motion.x_root = place.root_x;
+  motion.y_root = place.root_y;
+  motion.state = state;
+  motion.same_screen = True;
+  ErrorTrap trap(display);
+  XSendEvent(display, place.window, True, PointerMotionMask, &event);
+}
+
+void SendButton(Display* display, const PointerEventPlace& place, unsigned int button, unsigned int state,
+                bool press) {
+  XEvent event{};
+  XButtonEvent& b = event.xbutton;
+  b.type = press ? ButtonPress : ButtonRelease;
+  b.display = display;
+  b.window = place.window;
+  b.root = DefaultRootWindow(display);
+  b.x = place.x;
+  b.y = place.y;
+  b.x_root = place.root_x;
+  b.y_root = place.root_y;
+  b.state = state;
+  b.button = button;
+  b.same_screen = True;
+  ErrorTrap trap(display);
+  XSendEvent(display, place.window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+}
+
+void SendKey(Display* display, Window window, KeyCode code, unsigned int state, bool press) {
+  XEvent event{};
+  XKeyEvent& key = event.xkey;
+  key.type = press ? kKeyPressEvent : kKeyReleaseEvent;
+  key.display = display;
+  key.window = window;
+  key.root = DefaultRootWindow(display);
+  key.x = 1;
+  key.y = 1;
+  key.x_root = 1;
+  key.y_root = 1;
+  key.state = state;
+  key.keycode = code;
+  key.same_screen = True;
+  ErrorTrap trap(display);
+  XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+PointerEventPlace DeepestAt(Display* display, Window window, int x, int y) {
+  PointerEventPlace place{window, x, y, x, y};
+  ErrorTrap trap(display);
+  Window child = None;
+  int root_x = 0;
+  int root_y = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child) ||
+      trap.Check() != 0) {
+    return place;
+  }
+  place.root_x = root_x;
+  place.root_y = root_y;
+  // Walk down through the mapped children that contain the point, whatever covers them.
+  Window current = window;
+  int cx = x;
+  int cy = y;
+  for (int depth = 0; depth < 64; ++depth) {
+    Window next = None;
+    int same_x = 0;
+    int same_y = 0;
+    if (!XTranslateCoordinates(display, current, current, cx, cy, &same_x, &same_y, &next) || trap.Check() != 0 ||
+        next == None) {
+      break;
+    }
+    Window ignored = None;
+    int nx = 0;
+    int ny = 0;
+    if (!XTranslateCoordinates(display, current, next, cx, cy, &nx, &ny, &ignored) || trap.Check() != 0) break;
+    current = next;
+    cx = nx;
+    cy = ny;
+  }
+  place.window = current;
+  place.x = cx;
+  place.y = cy;
+  return place;
+}
+
+}  // namespace qs::x11

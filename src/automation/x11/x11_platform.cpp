@@ -1,0 +1,158 @@
+#include "automation/x11/x11_platform.h"
+
+#include "automation/x11/x11_automation.h"
+#include "automation/x11/x11_hotkeys.h"
+#include "automation/x11/x11_windows.h"
+
+namespace qs::x11 {
+
+std::shared_ptr<X11Platform> X11Platform::Connect(const std::string& display_name) {
+  DisplayPtr display = OpenDisplay(display_name);
+  if (!display) return nullptr;
+  return std::shared_ptr<X11Platform>(new X11Platform(display_name, std::move(display)));
+}
+
+X11Platform::X11Platform(std::string display_name, DisplayPtr display)
+    : binding_(std::make_shared<X11Binding>(std::move(display_name))),
+      display_(std::move(display)),
+      grabber_(display_.get()) {}
+
+std::shared_ptr<AutomationPlugin> X11Platform::CreateAutomation() {
+  return std::make_shared<X11Automation>(binding_, OpenDisplay(binding_->DisplayName()));
+}
+
+ScreenPoint X11Platform::CursorPosition() {
+  std::lock_guard lock(mutex_);
+  Window root = None;
+  Window child = None;
+  ScreenPoint point;
+  int win_x = 0;
+  int win_y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &root, &child, &point.x, &point.y, &win_x, &win_y,
+                &mask);
+  return point;
+}
+
+ScreenRect X11Platform::ScreenSize() {
+  std::lock_guard lock(mutex_);
+  const int screen = DefaultScreen(display_.get());
+  return {0, 0, DisplayWidth(display_.get(), screen), DisplayHeight(display_.get(), screen)};
+}
+
+WindowHandle X11Platform::WindowFromPoint(ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  return static_cast<WindowHandle>(WindowAtPoint(display_.get(), point.x, point.y));
+}
+
+std::string X11Platform::WindowTitle(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  return TitleOf(display_.get(), window);
+}
+
+std::vector<WindowHandle> X11Platform::TopLevelWindows() {
+  std::lock_guard lock(mutex_);
+  Display* d = display_.get();
+  std::vector<WindowHandle> windows;
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return windows;
+  for (unsigned int i = 0; i < count; ++i) {
+    const auto place = PlaceOf(d, children[i]);
+    if (!place || !place->viewable) continue;
+    // Under a window manager the root's child is a frame; the window the user knows is the
+    // client inside it, which RootOwnerOf finds from any of the frame's descendants.
+    Window shown = children[i];
+    Window r = None;
+    Window p = None;
+    Window* inner = nullptr;
+    unsigned int inner_count = 0;
+    if (TitleOf(d, shown).empty() && XQueryTree(d, shown, &r, &p, &inner, &inner_count) != 0) {
+      for (unsigned int j = 0; j < inner_count; ++j) {
+        if (!TitleOf(d, inner[j]).empty()) {
+          shown = inner[j];
+          break;
+        }
+      }
+      if (inner != nullptr) XFree(inner);
+    }
+    windows.push_back(static_cast<WindowHandle>(shown));
+  }
+  if (children != nullptr) XFree(children);
+  return windows;
+}
+
+std::optional<ScreenRect> X11Platform::WindowRect(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  const std::optional<WindowPlace> place = PlaceOf(display_.get(), window);
+  if (!place) return std::nullopt;
+  return ScreenRect{place->outer_x, place->outer_y, place->width + 2 * place->border,
+                    place->height + 2 * place->border};
+}
+
+std::optional<ScreenPoint> X11Platform::ClientOrigin(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  const std::optional<WindowPlace> place = PlaceOf(display_.get(), window);
+  if (!place) return std::nullopt;
+  return ScreenPoint{place->client_x, place->client_y};
+}
+
+WindowHandle X11Platform::RootOwner(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  return static_cast<WindowHandle>(RootOwnerOf(display_.get(), window));
+}
+
+bool X11Platform::MoveWindowTo(WindowHandle window, ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  return x11::MoveWindowTo(display_.get(), window, point.x, point.y);
+}
+
+void X11Platform::InvertFrame(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  Display* d = display_.get();
+  const std::optional<WindowPlace> place = PlaceOf(d, window);
+  if (!place) return;
+  const int left = place->outer_x;
+  const int top = place->outer_y;
+  const int width = place->width + 2 * place->border;
+  const int height = place->height + 2 * place->border;
+  if (width <= 0 || height <= 0) return;
+  XGCValues values{};
+  values.function = GXinvert;
+  values.subwindow_mode = IncludeInferiors;  // draw over the windows, not under them
+  const Window root = DefaultRootWindow(d);
+  GC gc = XCreateGC(d, root, GCFunction | GCSubwindowMode, &values);
+  const auto band = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) XFillRectangle(d, root, gc, x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h));
+  };
+  const int right = left + width;
+  const int bottom = top + height;
+  band(left, top, width, 3);
+  band(left, top + 3, 3, height - 6);
+  band(right - 3, top + 3, 3, height - 6);
+  band(left, bottom - 3, width, 3);
+  XFreeGC(d, gc);
+  XSync(d, False);
+}
+
+std::unique_ptr<HotkeyRegistry> X11Platform::CreateHotkeys() {
+  return std::make_unique<X11HotkeyRegistry>(OpenDisplay(binding_->DisplayName()));
+}
+
+Image X11Platform::CaptureScreen(std::optional<ScreenRect> region) {
+  std::lock_guard lock(mutex_);
+  Display* d = display_.get();
+  const int screen = DefaultScreen(d);
+  const ScreenRect whole{0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
+  const ScreenRect wanted = region.value_or(whole);
+  const int left = std::max(wanted.x, 0);
+  const int top = std::max(wanted.y, 0);
+  const int right = std::min(wanted.x + wanted.width, whole.width);
+  const int bottom = std::min(wanted.y + wanted.height, whole.height);
+  if (right <= left || bottom <= top) return {};
+  return CaptureScreenArea(d, grabber_, left, top, right - left, bottom - top);
+}
+
+}  // namespace qs::x11

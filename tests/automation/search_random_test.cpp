@@ -1,0 +1,218 @@
+// The fast searches against the reference on generated cases, with the AVX2 inner loops and
+// with the plain ones.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "automation/search/colour_search.h"
+#include "automation/search/picture_search.h"
+#include "automation/search/search_kernels.h"
+#include "reference_search.h"
+
+namespace qs {
+namespace {
+
+class SearchRandomTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { search_kernels::AllowAvx2(GetParam()); }
+  void TearDown() override { search_kernels::AllowAvx2(true); }
+
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  std::uint32_t AnyColour() { return static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF)); }
+
+  // Noise, a few colours (many near misses), a smooth gradient, or blocks of one colour.
+  Image RandomImage(int width, int height) {
+    Image image(width, height);
+    const int style = Uniform(0, 3);
+    const std::vector<std::uint32_t> few = {AnyColour(), AnyColour(), AnyColour(), AnyColour()};
+    const std::uint32_t block = AnyColour();
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t& pixel = image.At(x, y);
+        switch (style) {
+          case 0:
+            pixel = AnyColour();
+            break;
+          case 1:
+            pixel = few[static_cast<std::size_t>(Uniform(0, 3))];
+            break;
+          case 2: {
+            const auto level = static_cast<std::uint32_t>((x * 9 + y * 5 + Uniform(0, 6)) & 0xFF);
+            pixel = level << 16 | (255 - level) << 8 | (level / 2);
+            break;
+          }
+          default:
+            pixel = (x / 7 + y / 5) % 3 == 0 ? block : few[static_cast<std::size_t>((x / 7) % 4)];
+            break;
+        }
+      }
+    }
+    return image;
+  }
+
+  // Changes `count` pixels by up to `amount` on each channel.
+  void AddNoise(Image& image, int count, int amount) {
+    for (int i = 0; i < count && !image.Empty(); ++i) {
+      std::uint32_t& pixel = image.At(Uniform(0, image.width - 1), Uniform(0, image.height - 1));
+      std::uint32_t changed = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int channel = std::clamp(static_cast<int>(pixel >> shift & 0xFFu) + Uniform(-amount, amount), 0, 255);
+        changed |= static_cast<std::uint32_t>(channel) << shift;
+      }
+      pixel = changed;
+    }
+  }
+
+  std::mt19937 rng_{12345};
+};
+
+TEST_P(SearchRandomTest, PictureSearchAgreesWithTheReference) {
+  PictureSearcher searcher;  // one for all cases: its buffers are reused from case to case
+  const std::vector<double> similarities = {1.0, 1.0, 0.95, 0.9, 0.9, 0.8, 0.6, 0.0};
+  const std::vector<std::uint32_t> tolerances = {0, 0x202020, 0x202020, 0x051A00, 0x000001};
+  int found = 0;
+  const int cases = 5000;
+  for (int c = 0; c < cases; ++c) {
+    const int width = Uniform(1, c % 10 == 0 ? 140 : 70);
+    const int height = Uniform(1, 40);
+    Image image = RandomImage(width, height);
+
+    std::vector<Image> pictures(static_cast<std::size_t>(Uniform(1, 3)));
+    for (Image& picture : pictures) {
+      const int kind = Uniform(0, 9);
+      if (kind == 0) continue;  // empty: never found
+      const int pw = Uniform(1, 12);
+      const int ph = Uniform(1, 10);
+      if (kind <= 2 || pw > width || ph > height) {  // made up: most likely absent
+        picture = RandomImage(pw, ph);
+        continue;
+      }
+      // Cut from the image, perhaps made transparent, perhaps noisy.
+      const int px = Uniform(0, width - pw);
+      const int py = Uniform(0, height - ph);
+      picture = Image(pw, ph);
+      for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) picture.At(x, y) = image.At(px + x, py + y);
+      }
+      if (Uniform(0, 2) == 0) {
+        const std::uint32_t key = AnyColour();
+        for (const auto& [x, y] : {std::pair{0, 0}, {pw - 1, 0}, {0, ph - 1}, {pw - 1, ph - 1}}) picture.At(x, y) = key;
+        for (int i = Uniform(0, pw * ph / 2); i > 0; --i) picture.At(Uniform(0, pw - 1), Uniform(0, ph - 1)) = key;
+      }
+      if (Uniform(0, 1) == 0) AddNoise(picture, Uniform(0, pw * ph / 4), Uniform(1, 60));
+    }
+    if (Uniform(0, 3) == 0) AddNoise(image, Uniform(0, width * height / 8), 40);
+
+    SearchRect region{Uniform(-3, 0), Uniform(-3, 0), Uniform(width - 1, width + 3), Uniform(height - 1, height + 3)};
+    if (Uniform(0, 1) == 0) {
+      region = {Uniform(-3, width / 2), Uniform(-3, height / 2), Uniform(width / 3, width + 3),
+                Uniform(height / 3, height + 3)};
+    }
+    if (Uniform(0, 19) == 0) region = {width + 1, 0, width + 5, height};  // wholly outside
+    const std::uint32_t tolerance = tolerances[static_cast<std::size_t>(Uniform(0, 4))];
+    const double similarity = similarities[static_cast<std::size_t>(Uniform(0, 7))];
+    const int direction = Uniform(0, 4);  // 4 scans as 0
+
+    std::vector<std::shared_ptr<const Picture>> prepared;
+    for (const Image& picture : pictures) prepared.push_back(PreparePicture(picture));
+    if (Uniform(0, 9) == 0) prepared.insert(prepared.begin(), nullptr);
+    std::vector<Image> reference_pictures;
+    for (const auto& picture : prepared) reference_pictures.push_back(picture ? picture->image : Image());
+
+    const auto expected = reference::FindPicture(image, region, reference_pictures, tolerance, similarity, direction);
+    const auto actual = searcher.Find(image, region, prepared, tolerance, similarity, direction);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << "case " << c;
+    if (expected) {
+      ++found;
+      ASSERT_EQ(actual->index, expected->index) << "case " << c;
+      ASSERT_EQ(actual->x, expected->x) << "case " << c;
+      ASSERT_EQ(actual->y, expected->y) << "case " << c;
+    }
+  }
+  // Both outcomes must be well represented for the comparison to mean something.
+  EXPECT_GT(found, cases / 3);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
+TEST_P(SearchRandomTest, PlantedPicturesAreFoundWhereTheReferenceFindsThem) {
+  // Bigger pictures planted into noise at and beside the region's edges, as a monitor sees them.
+  PictureSearcher searcher;
+  int found = 0;
+  const int cases = 300;
+  for (int c = 0; c < cases; ++c) {
+    const int width = Uniform(40, 120);
+    const int height = Uniform(30, 60);
+    Image image = RandomImage(width, height);
+    const int pw = Uniform(8, 24);
+    const int ph = Uniform(8, 24);
+    Image picture = RandomImage(pw, ph);
+    const bool transparent = Uniform(0, 1) == 0;
+    const std::uint32_t key = AnyColour();
+    if (transparent) {
+      for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) {
+          if (x == 0 || y == 0 || x == pw - 1 || y == ph - 1 || Uniform(0, 3) == 0) picture.At(x, y) = key;
+        }
+      }
+    }
+    const int at_x = Uniform(0, width - pw);
+    const int at_y = Uniform(0, height - ph);
+    for (int y = 0; y < ph; ++y) {
+      for (int x = 0; x < pw; ++x) {
+        if (!transparent || picture.At(x, y) != key) image.At(at_x + x, at_y + y) = picture.At(x, y);
+      }
+    }
+    AddNoise(image, Uniform(0, pw * ph / 8), Uniform(10, 80));
+    // The region starts at the picture, or one pixel inside it, or ends exactly at it.
+    const int edge = Uniform(0, 3);
+    SearchRect region{0, 0, width - 1, height - 1};
+    if (edge == 0) region = {at_x, at_y, width - 1, height - 1};
+    if (edge == 1) region = {at_x + 1, at_y, width - 1, height - 1};
+    if (edge == 2) region = {0, 0, at_x + pw - 1, at_y + ph - 1};
+    const std::uint32_t tolerance = Uniform(0, 1) == 0 ? 0 : 0x202020;
+    const double similarity = std::vector<double>{1.0, 0.9, 0.8}[static_cast<std::size_t>(Uniform(0, 2))];
+    const int direction = Uniform(0, 3);
+
+    const auto expected = reference::FindPicture(image, region, {picture}, tolerance, similarity, direction);
+    const auto actual = searcher.Find(image, region, {PreparePicture(picture)}, tolerance, similarity, direction);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << "case " << c;
+    if (expected) {
+      ++found;
+      ASSERT_EQ(actual->x, expected->x) << "case " << c;
+      ASSERT_EQ(actual->y, expected->y) << "case " << c;
+    }
+  }
+  EXPECT_GT(found, cases / 2);
+}
+
+TEST_P(SearchRandomTest, ColourSearchAgreesWithTheReference) {
+  int found = 0;
+  const int cases = 5000;
+  for (int c = 0; c < cases; ++c) {
+    const int width = Uniform(1, c % 10 == 0 ? 150 : 50);
+    const int height = Uniform(1, 30);
+    const Image image = RandomImage(width, height);
+    const int pick = Uniform(0, 2);
+    const std::uint32_t colour = pick == 0 ? AnyColour()
+                                 : image.At(Uniform(0, width - 1), Uniform(0, height - 1)) ^ (pick == 1 ? 0 : 0x030201u);
+    SearchRect region{Uniform(-3, 0), Uniform(-3, 0), Uniform(width - 1, width + 3), Uniform(height - 1, height + 3)};
+    if (Uniform(0, 1) == 0) region = {Uniform(-3, width), Uniform(-3, height), Uniform(-1, width + 3), Uniform(-1, height + 3)};
+    const double similarity = std::vector<double>{1.0, 0.99, 0.97, 0.9, 0.5, 0.0}[static_cast<std::size_t>(Uniform(0, 5))];
+    const int direction = Uniform(0, 5);
+    const auto expected = reference::FindColour(image, region, colour, similarity, direction);
+    const auto actual = FindColour(image, region, colour, similarity, direction);
+    ASSERT_EQ(actual, expected) << "case " << c << " direction " << direction;
+    if (expected) ++found;
+  }
+  EXPECT_GT(found, cases / 3);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SearchRandomTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& param) { return param.param ? "Avx2" : "Plain"; });
+
+}  // namespace
+}  // namespace qs

@@ -1,0 +1,227 @@
+// Mouse and keyboard in each mode family, against plain Xlib windows.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "script/key_table.h"
+#include "x11/x11_fixture.h"
+
+namespace qs::testing_x11 {
+namespace {
+
+using x11::kKeyPressEvent;
+using x11::kKeyReleaseEvent;
+
+std::vector<Received> OfType(const std::vector<Received>& events, int type) {
+  std::vector<Received> found;
+  std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+               [type](const Received& e) { return e.type == type; });
+  return found;
+}
+
+bool HasClick(const std::vector<Received>& events) {
+  return !OfType(events, ButtonPress).empty() && !OfType(events, ButtonRelease).empty();
+}
+
+using X11ModesTest = X11Test;
+
+TEST_F(X11ModesTest, AcceptsEveryModeTextAndRejectsOthers) {
+  auto window = MakeWindow(10, 10, 100, 100, 0xFFFFFF);
+  for (const char* display : {"normal", "gdi", "gdi2", "dx", "dx3", "dx2"}) {
+    for (const char* mouse : {"normal", "windows", "windows2", "windows3", "dx", "dx2"}) {
+      for (const char* keyboard : {"normal", "windows", "dx"}) {
+        SCOPED_TRACE(std::string(display) + "/" + mouse + "/" + keyboard);
+        EXPECT_EQ(plugin_->BindWindow(window->Id(), display, mouse, keyboard, 0), 1);
+      }
+    }
+  }
+  struct Case {
+    const char *display, *mouse, *keyboard;
+  };
+  const std::vector<Case> rejected = {
+      {"gdi3", "normal", "normal"}, {"normal", "windows4", "normal"}, {"normal", "normal", "dx2"},
+      {"", "normal", "normal"},     {"Normal", "normal", "normal"},
+  };
+  for (const Case& c : rejected) {
+    SCOPED_TRACE(std::string(c.display) + "/" + c.mouse + "/" + c.keyboard);
+    EXPECT_EQ(plugin_->BindWindow(window->Id(), c.display, c.mouse, c.keyboard, 0), 0);
+  }
+  EXPECT_EQ(plugin_->BindWindow(0x7FFFFF, "normal", "normal", "normal", 0), 0);  // no such window
+}
+
+using X11MouseTest = X11Test;
+
+TEST_F(X11MouseTest, ForegroundMovesThePointerAndClicksForReal) {
+  auto window = MakeWindow(100, 50, 300, 200, 0xFFFFFF);
+  ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "normal", 0), 1);
+  ASSERT_EQ(plugin_->MoveTo(30, 40), 1);
+  EXPECT_EQ(platform_->CursorPosition().x, 130);
+  EXPECT_EQ(platform_->CursorPosition().y, 90);
+  plugin_->LeftClick();
+  plugin_->RightClick();
+  ASSERT_TRUE(window->WaitForEvents([](const auto& e) { return OfType(e, ButtonRelease).size() == 2; }));
+  const std::vector<Received> presses = OfType(window->Events(), ButtonPress);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].button, 1u);
+  EXPECT_EQ(presses[1].button, 3u);
+  for (const Received& press : presses) {
+    EXPECT_FALSE(press.synthetic);
+    EXPECT_EQ(press.x, 30);
+    EXPECT_EQ(press.y, 40);
+  }
+}
+
+TEST_F(X11MouseTest, UnboundCoordinatesAreScreenCoordinates) {
+  auto window = MakeWindow(200, 200, 100, 100, 0xFFFFFF);
+  ASSERT_EQ(plugin_->MoveTo(250, 260), 1);
+  plugin_->LeftClick();
+  ASSERT_TRUE(window->WaitForEvents(HasClick));
+  const Received press = OfType(window->Events(), ButtonPress).front();
+  EXPECT_EQ(press.x, 50);
+  EXPECT_EQ(press.y, 60);
+}
+
+// The bound window is covered and the pointer elsewhere: the events still reach it, marked
+// synthetic, and the pointer does not move.
+TEST_F(X11MouseTest, BackgroundModesSendToTheWindowWithoutMovingThePointer) {
+  struct Case {
+    const char* mode;
+    bool to_child;       // the child under the point receives the click
+    bool motion_before;  // a motion event right before the press
+  };
+  const std::vector<Case> cases = {
+      {"windows", true, false}, {"windows2", false, false}, {"windows3", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+    const WindowHandle child = window->AddChild(50, 60, 40, 30, 0x00FF00);
+    auto cover = MakeWindow(50, 50, 500, 400, 0x000000, "cover");
+    plugin_->UnBindWindow();
+    plugin_->MoveTo(5, 5);  // unbound: the real pointer goes to the screen's corner
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", c.mode, "normal", 0), 1);
+    ASSERT_EQ(plugin_->MoveTo(60, 70), 1);
+    plugin_->LeftDown();
+    plugin_->LeftUp();
+    ASSERT_TRUE(window->WaitForEvents(HasClick));
+    EXPECT_EQ(platform_->CursorPosition().x, 5);
+    EXPECT_EQ(platform_->CursorPosition().y, 5);
+    EXPECT_TRUE(cover->Events().empty());
+    const std::vector<Received> events = window->Events();
+    const std::vector<Received> presses = OfType(events, ButtonPress);
+    const std::vector<Received> releases = OfType(events, ButtonRelease);
+    ASSERT_EQ(presses.size(), 1u);
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_TRUE(presses[0].synthetic);
+    EXPECT_EQ(presses[0].window, c.to_child ? child : window->Id());
+    EXPECT_EQ(presses[0].x, c.to_child ? 10 : 60);
+    EXPECT_EQ(presses[0].y, c.to_child ? 10 : 70);
+    EXPECT_EQ(presses[0].button, 1u);
+    EXPECT_EQ(releases[0].state & Button1Mask, Button1Mask);  // the release says the button was down
+    const auto press_at = std::find_if(events.begin(), events.end(), [](const Received& e) { return e.type == ButtonPress; });
+    ASSERT_NE(press_at, events.begin());
+    EXPECT_EQ((press_at - 1)->type, MotionNotify);  // MoveTo sends one in every background mode
+    const std::size_t motions = OfType(events, MotionNotify).size();
+    EXPECT_EQ(motions, c.motion_before ? 3u : 1u);  // windows3: one more before each button event
+  }
+}
+
+TEST_F(X11MouseTest, DxModesActivateTheWindowThenClickForReal) {
+  for (const char* mode : {"dx", "dx2"}) {
+    SCOPED_TRACE(mode);
+    auto other = MakeWindow(0, 0, 300, 300, 0x000000, "other");
+    auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+    other->Raise();
+    other->Focus();
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", mode, "normal", 0), 1);
+    EXPECT_EQ(plugin_->GetWindowState(window->Id(), 1), 0);
+    ASSERT_EQ(plugin_->MoveTo(20, 20), 1);  // under `other` until the window is raised
+    EXPECT_EQ(plugin_->GetWindowState(window->Id(), 1), 1);
+    plugin_->LeftClick();
+    ASSERT_TRUE(window->WaitForEvents(HasClick));
+    const Received press = OfType(window->Events(), ButtonPress).front();
+    EXPECT_FALSE(press.synthetic);
+    EXPECT_EQ(press.x, 20);
+    EXPECT_EQ(press.y, 20);
+    EXPECT_TRUE(OfType(other->Events(), ButtonPress).empty());
+  }
+}
+
+using X11KeyboardTest = X11Test;
+
+TEST_F(X11KeyboardTest, EachModeFamilyReachesTheWindow) {
+  struct Case {
+    const char* mode;
+    bool synthetic;
+  };
+  for (const Case& c : std::vector<Case>{{"normal", false}, {"windows", true}, {"dx", false}}) {
+    SCOPED_TRACE(c.mode);
+    auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+    auto other = MakeWindow(500, 100, 300, 200, 0x000000, "other");
+    if (std::string(c.mode) == "normal") {
+      window->Focus();  // foreground keys go where the focus is
+    } else {
+      other->Focus();
+    }
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", c.mode, 0), 1);
+    plugin_->KeyDown(0x10);  // Shift held: a then types A
+    plugin_->KeyPress(0x41);
+    plugin_->KeyUp(0x10);
+    ASSERT_TRUE(window->WaitForEvents([](const auto& e) { return OfType(e, kKeyReleaseEvent).size() == 2; }));
+    const std::vector<Received> presses = OfType(window->Events(), kKeyPressEvent);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[0].base_keysym, static_cast<KeySym>(XK_Shift_L));
+    EXPECT_EQ(presses[1].keysym, static_cast<KeySym>(XK_A));
+    EXPECT_EQ(presses[1].synthetic, c.synthetic);
+    EXPECT_TRUE(OfType(other->Events(), kKeyPressEvent).empty());
+    if (std::string(c.mode) == "windows") {
+      EXPECT_EQ(plugin_->GetWindowState(other->Id(), 1), 1);  // the focus stayed
+    }
+  }
+}
+
+// Every key a script may name arrives as the keysym a user pressing that key would produce.
+TEST_F(X11KeyboardTest, EveryScriptKeyArrivesAsItsKeysym) {
+  const std::map<std::string, std::string> expected_names = {
+      {"[", "bracketleft"}, {"]", "bracketright"}, {"\\", "backslash"}, {";", "semicolon"},
+      {",", "comma"},       {".", "period"},       {"/", "slash"},      {"-", "minus"},
+      {"=", "equal"},       {"`", "grave"},        {"Back", "BackSpace"}, {"Tab", "Tab"},
+      {"Enter", "Return"},  {"Shift", "Shift_L"},  {"Ctrl", "Control_L"}, {"Alt", "Alt_L"},
+      {"Cap", "Caps_Lock"}, {"Esc", "Escape"},     {"Space", "space"},  {"PageUp", "Prior"},
+      {"PageDown", "Next"}, {"End", "End"},        {"Home", "Home"},    {"Left", "Left"},
+      {"Up", "Up"},         {"Right", "Right"},    {"Down", "Down"},    {"Print Screen", "Print"},
+      {"Delete", "Delete"}, {"Win", "Super_L"},    {"Option", "Menu"},
+  };
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "windows", 0), 1);
+  const std::vector<ScriptKey>& keys = ScriptKeyTable();
+  ASSERT_EQ(keys.size(), 79u);
+  for (const ScriptKey& key : keys) {
+    const std::string name(key.name);
+    SCOPED_TRACE(name);
+    std::string keysym_name;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+      keysym_name = std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
+    } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+      keysym_name = name;
+    } else if (name[0] == 'F' && name.size() <= 3 && name.size() >= 2) {
+      keysym_name = name;
+    } else {
+      ASSERT_TRUE(expected_names.contains(name));
+      keysym_name = expected_names.at(name);
+    }
+    const KeySym expected = XStringToKeysym(keysym_name.c_str());
+    ASSERT_NE(expected, static_cast<KeySym>(NoSymbol)) << keysym_name;
+    window->ClearEvents();
+    ASSERT_EQ(plugin_->KeyPress(key.code), 1);
+    ASSERT_TRUE(window->WaitForEvents([](const auto& e) { return !OfType(e, kKeyReleaseEvent).empty(); }));
+    const std::vector<Received> presses = OfType(window->Events(), kKeyPressEvent);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].base_keysym, expected) << XKeysymToString(presses[0].base_keysym);
+  }
+  EXPECT_EQ(plugin_->KeyPress(0x07), 0);  // a code without a key
+}
+
+}  // namespace
+}  // namespace qs::testing_x11

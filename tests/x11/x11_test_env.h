@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace qs::testing_x11 {
+
+inline constexpr int kScreenWidth = 1920;
+inline constexpr int kScreenHeight = 1080;
+
+// The display of the test program's own Xvfb; empty when it could not be started.
+const std::string& TestDisplayName();
+std::string WhyNoDisplay();
+
+// Polls until the condition holds or the time is up; the X server answers asynchronously.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+}  // namespace qs::testing_x11
+
+// Skips the test when the test program has no X server (Xvfb missing).
+#define QS_REQUIRE_DISPLAY()                                                        \
+  do {                                                                               \
+    if (::qs::testing_x11::TestDisplayName().empty())                                \
+      GTEST_SKIP() << ::qs::testing_x11::WhyNoDisplay();                             \
+  } while (false)

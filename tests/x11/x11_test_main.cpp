@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "x11/x11_test_env.h"
+#include "x11/xvfb_server.h"
+
+namespace qs::testing_x11 {
+
+namespace {
+
+std::unique_ptr<XvfbServer>& Server() {
+  static std::unique_ptr<XvfbServer> server;
+  return server;
+}
+
+// Starts the server once the tests run (not while they are only being listed).
+class XvfbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { Server() = std::make_unique<XvfbServer>(kScreenWidth, kScreenHeight); }
+  void TearDown() override { Server().reset(); }
+};
+
+}  // namespace
+
+const std::string& TestDisplayName() {
+  static const std::string none;
+  return Server() ? Server()->DisplayName() : none;
+}
+
+std::string WhyNoDisplay() { return Server() ? Server()->Why() : "the test environment did not run"; }
+
+}  // namespace qs::testing_x11
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new qs::testing_x11::XvfbEnvironment);
+  return RUN_ALL_TESTS();
+}
