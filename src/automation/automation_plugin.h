@@ -54,7 +54,7 @@ class AutomationPlugin {
   // "index|x|y", or "-1|-1|-1" when none of the pictures is found.
   virtual std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                const std::string& tolerance, double similarity, int direction) = 0;
-  // Writes the region as a bitmap file; 1 on success.
+  // Writes the rectangle from (x1, y1) up to, not including, (x2, y2) as a bitmap file; 1 on success.
   virtual int Capture(int x1, int y1, int x2, int y2, const std::string& file) = 0;
 };
 

@@ -35,7 +35,9 @@ enum HotkeyModifier : int {
 
 // Global hotkeys of one owner. A combination holds whatever window has the focus, with or
 // without NumLock and CapsLock. Presses are queued until taken; the program's event loop
-// watches Descriptor() (or polls TakePresses on a timer when it is -1). Use it from one thread.
+// watches Descriptor() (or polls TakePresses on a timer when it is -1), and also takes the
+// presses after each Register/Unregister, which may read pending ones off the descriptor.
+// Use it from one thread.
 class HotkeyRegistry {
  public:
   virtual ~HotkeyRegistry() = default;

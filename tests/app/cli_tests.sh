@@ -67,7 +67,15 @@ check "an empty script exits 1 with the start check's message" test "$status" -e
 check "the start check's message" grep -q "没有需要执行的脚本,请添加脚本" "$work/err"
 
 run_cli run "$sample" --count 1
-check "a real window is not available yet" test "$status" -eq 1 -a -n "$err"
+check "a run names its window or asks for a dry run" grep -q "exactly one of --window ID, --window-title TEXT and --dry-run" "$work/err"
+for bad in "--window 0" "--window abc" "--window 0x" "--display gdi3 --dry-run" "--mouse windows4 --dry-run" \
+  "--keyboard windows2 --dry-run" "--text-mode 3 --dry-run" "--window 12 --dry-run"; do
+  # shellcheck disable=SC2086
+  run_cli run "$sample" $bad
+  check "'run $bad' is refused" test "$status" -eq 1 -a -n "$err"
+done
+DISPLAY=:9999 run_cli windows
+check "windows without a display exits 1 and says so" test "$status" -eq 1 -a -n "$err"
 
 # Ctrl+C stops the run the way the stop button does.
 printf '\xd1\xd3\xca\xb1:60000\r\n' >"$work/long.txt"  # 延时:60000

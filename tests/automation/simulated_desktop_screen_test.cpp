@@ -264,10 +264,10 @@ TEST_F(SimPictureTest, CaptureWritesTheRegionAsABitmap) {
   ASSERT_EQ(plugin_->Capture(5, 6, 7, 8, (dir_ / "part.bmp").string()), 1);
   std::optional<Image> part = ReadBmpFile(dir_ / "part.bmp");
   ASSERT_TRUE(part.has_value());
-  EXPECT_EQ(part->width, 3) << "both corners belong to the region";
-  EXPECT_EQ(part->height, 3);
+  EXPECT_EQ(part->width, 2) << "the far corner is not part of the capture";
+  EXPECT_EQ(part->height, 2);
   EXPECT_EQ(part->At(0, 0), 0xABCDEFu);
-  EXPECT_EQ(part->At(2, 2), 0x123456u);
+  EXPECT_EQ(part->At(1, 1), 0x123456u);
 
   ASSERT_EQ(plugin_->Capture(30, 20, 500, 500, (dir_ / "clipped.bmp").string()), 1);
   part = ReadBmpFile(dir_ / "clipped.bmp");
@@ -280,8 +280,7 @@ TEST_F(SimPictureTest, CaptureWritesTheRegionAsABitmap) {
   ASSERT_EQ(plugin_->Capture(298, 198, 301, 201, (dir_ / "screen.bmp").string()), 1);
   part = ReadBmpFile(dir_ / "screen.bmp");
   ASSERT_TRUE(part.has_value());
-  EXPECT_EQ(part->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x123456, 0x123456, 0, 0,
-                                                      0x123456, 0x123456}));
+  EXPECT_EQ(part->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0x123456}));
 
   EXPECT_EQ(plugin_->Capture(10, 10, 5, 5, (dir_ / "empty.bmp").string()), 0);
   EXPECT_EQ(plugin_->Capture(0, 0, 5, 5, (dir_ / "no-such-folder" / "x.bmp").string()), 0);

@@ -10,9 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "automation/x11/x11_automation.h"
 #include "automation/x11/x11_platform.h"
@@ -38,17 +40,19 @@ class PrivateServer {
       _exit(127);
     }
     close(fds[1]);
-    std::string number;
+    char number[32] = {};
+    std::size_t used = 0;
     pollfd waiting{fds[0], POLLIN, 0};
-    char buffer[32];
-    while (number.find('\n') == std::string::npos && poll(&waiting, 1, 20000) > 0) {
-      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    while (used + 1 < sizeof number && std::memchr(number, '\n', used) == nullptr && poll(&waiting, 1, 20000) > 0) {
+      const ssize_t got = read(fds[0], number + used, sizeof number - 1 - used);
       if (got <= 0) break;
-      number.append(buffer, static_cast<std::size_t>(got));
+      used += static_cast<std::size_t>(got);
     }
     close(fds[0]);
-    if (const std::size_t end = number.find('\n'); end != std::string::npos && end > 0) {
-      name_ = ":" + number.substr(0, end);
+    const std::string_view text(number, used);
+    if (const std::size_t end = text.find('\n'); end != std::string_view::npos && end > 0) {
+      name_ = std::string(1, ':');
+      name_ += text.substr(0, end);
     }
   }
   ~PrivateServer() {

@@ -421,10 +421,11 @@ int SimAutomation::Capture(int x1, int y1, int x2, int y2, const std::string& fi
   }
   const int left = std::max(x1, 0);
   const int top = std::max(y1, 0);
-  const int right = std::min(x2, view.width - 1);
-  const int bottom = std::min(y2, view.height - 1);
-  if (left > right || top > bottom) return 0;
-  Image part(right - left + 1, bottom - top + 1);
+  // As on X11: the rectangle up to, not including, (x2, y2).
+  const int right = std::min(x2, view.width);
+  const int bottom = std::min(y2, view.height);
+  if (left >= right || top >= bottom) return 0;
+  Image part(right - left, bottom - top);
   for (int y = 0; y < part.height; ++y) {
     for (int x = 0; x < part.width; ++x) part.At(x, y) = view.At(left + x, top + y);
   }

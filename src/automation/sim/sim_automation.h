@@ -24,7 +24,7 @@
 //   that is not "RRGGBB" (an empty tolerance is 000000). Picture names are joined by "|" and
 //   read from the folder of this object's SetPath; a missing or unreadable picture counts as
 //   not found. Pictures are kept per object, read again when their file changes.
-// - Capture writes the region (both corners included, clipped to the window or screen) as a
+// - Capture writes the region (from (x1, y1) up to, not including, (x2, y2), clipped to the window or screen) as a
 //   24-bit BMP file at the path given; 0 when the region is empty or the file cannot be written.
 // Every call takes the desktop's one mutex, so objects may be used from several threads.
 

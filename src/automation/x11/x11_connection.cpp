@@ -5,22 +5,24 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace qs::x11 {
 
 namespace {
 
-// Errors are recorded per connection; a connection with an ErrorTrap open has an entry.
-// Errors of connections without a trap are dropped: nothing Xlib reports is fatal to us.
+// Errors are recorded per connection with the serial of the failed request while a trap is
+// open on it; a trap owns the errors of the requests made after it opened. Errors of
+// connections without a trap are dropped: nothing Xlib reports is fatal to us.
+struct Trapped {
+  int open_traps = 0;
+  std::vector<std::pair<unsigned long, int>> errors;  // serial, error code
+};
+
 std::mutex& ErrorMutex() {
   static std::mutex mutex;
   return mutex;
 }
-
-struct Trapped {
-  int depth = 0;  // traps may nest; the outermost removes the entry
-  int error = 0;
-};
 
 std::map<Display*, Trapped>& TrappedErrors() {
   static std::map<Display*, Trapped> errors;
@@ -30,7 +32,10 @@ std::map<Display*, Trapped>& TrappedErrors() {
 int RecordError(Display* display, XErrorEvent* event) {
   std::lock_guard lock(ErrorMutex());
   auto found = TrappedErrors().find(display);
-  if (found != TrappedErrors().end() && found->second.error == 0) found->second.error = event->error_code;
+  if (found == TrappedErrors().end()) return 0;
+  auto& errors = found->second.errors;
+  if (errors.size() >= 64) errors.erase(errors.begin());  // old ones of traps that never checked
+  errors.emplace_back(event->serial, event->error_code);
   return 0;
 }
 
@@ -59,24 +64,27 @@ DisplayPtr OpenDisplay(const std::string& name) {
   return nullptr;
 }
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display) {
-  XSync(display_, False);  // earlier errors belong to nobody
+ErrorTrap::ErrorTrap(Display* display) : display_(display), first_serial_(NextRequest(display)) {
   std::lock_guard lock(ErrorMutex());
-  Trapped& trapped = TrappedErrors()[display_];
-  ++trapped.depth;
-  trapped.error = 0;
+  ++TrappedErrors()[display_].open_traps;
 }
 
 ErrorTrap::~ErrorTrap() {
-  XSync(display_, False);
   std::lock_guard lock(ErrorMutex());
-  if (--TrappedErrors()[display_].depth == 0) TrappedErrors().erase(display_);
+  Trapped& trapped = TrappedErrors()[display_];
+  if (--trapped.open_traps == 0) TrappedErrors().erase(display_);
 }
 
 int ErrorTrap::Check() {
   XSync(display_, False);
   std::lock_guard lock(ErrorMutex());
-  return std::exchange(TrappedErrors()[display_].error, 0);
+  std::vector<std::pair<unsigned long, int>>& errors = TrappedErrors()[display_].errors;
+  int first = 0;
+  for (const auto& [serial, code] : errors) {
+    if (serial >= first_serial_ && first == 0) first = code;
+  }
+  std::erase_if(errors, [this](const auto& error) { return error.first >= first_serial_; });
+  return first;
 }
 
 }  // namespace qs::x11

@@ -19,8 +19,10 @@ using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 // A connection of its own to `name` ("" = $DISPLAY); null when the server cannot be reached.
 DisplayPtr OpenDisplay(const std::string& name);
 
-// Collects the X errors of one connection between its construction and Check(). Requests
-// made in between may fail without harm: a window that vanished is an ordinary outcome.
+// Collects the X errors of the requests a connection makes after the trap opened; Check()
+// waits for the server's answers (XSync) and reports them. Requests may fail without harm: a
+// window that vanished is an ordinary outcome. Errors that arrive after the trap closed are
+// dropped.
 class ErrorTrap {
  public:
   explicit ErrorTrap(Display* display);
@@ -28,11 +30,12 @@ class ErrorTrap {
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Waits for the server to answer everything sent so far; the first error code, 0 for none.
+  // The first error code since the trap opened (or since the last Check), 0 for none.
   int Check();
 
  private:
   Display* display_;
+  unsigned long first_serial_;
 };
 
 }  // namespace qs::x11

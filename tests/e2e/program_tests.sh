@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The program against real windows: scripts run by `qingsuo run` against the practice target,
+# in each mouse and keyboard mode family and display mode, and what the target received
+# compared with what the script says.
+# Usage: program_tests.sh QINGSUO TARGET REPOSITORY_ROOT   (DISPLAY set by with_display.sh)
+set -uo pipefail
+qingsuo="$1"
+target="$2"
+root="$3"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passed=0
+failed=0
+
+check() {  # check NAME CONDITION...
+  local name="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+    echo "  last output of qingsuo:"; tail -n 5 "$work/out" "$work/err" 2>/dev/null | sed 's/^/    /'
+  fi
+}
+
+# start_target NAME ARGS...: opens a target window; its id goes into $window, its events into $work/NAME.jsonl.
+start_target() {
+  local name="$1"
+  shift
+  "$target" --events "$work/$name.jsonl" "$@" >/dev/null 2>"$work/$name.err" &
+  pids+=($!)
+  window=""
+  for _ in $(seq 100); do
+    window="$(sed -n 's/.*"ready","window":\([0-9]*\).*/\1/p' "$work/$name.jsonl" 2>/dev/null | head -n1)"
+    [ -n "$window" ] && return 0
+    sleep 0.05
+  done
+  echo "target $name did not start: $(cat "$work/$name.err")"
+  return 1
+}
+
+# write_script NAME LINE...: a GB18030 script file with CR LF line ends in the data folder.
+data="$work/data"
+mkdir -p "$data/脚本" "$data/图片"
+cp "$root/tests/data/pattern16.bmp" "$data/图片/图样.bmp"
+write_script() {
+  local name="$1"
+  shift
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t GB18030 >"$data/脚本/$name"
+}
+
+run_cli() {  # run_cli ARGS... ; sets status and leaves output in $work/out, $work/err
+  "$qingsuo" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+
+typed() { sed -n 's/.*"type":"text","text":"\([^"]*\)".*/\1/p' "$1" | tr -d '\n'; }
+logged() { grep -q -- ":$1\$" "$work/out"; }
+settle() { sleep 0.3; }  # the target writes what it received
+
+# --- Listing and binding by title -------------------------------------------------------------
+start_target listed --title "青梭 练习" --size 300x200 --position 50,50 || exit 1
+listed="$window"
+run_cli windows
+check "windows exits 0" test "$status" -eq 0
+check "windows lists the target's id and title" grep -qE "^$listed	0x[0-9a-f]{8}	50,50	300x200	青梭 练习\$" "$work/out"
+
+write_script click.txt "移动:20,30" "鼠标:左键单击"
+run_cli run click.txt --window-title "青梭 练习" --mouse windows --data-dir "$data"
+settle
+check "binding by title exits 0" test "$status" -eq 0
+check "binding by title clicks that window" grep -q '"button-press","x":20,"y":30,"button":1,"synthetic":true' "$work/listed.jsonl"
+
+# --- Mouse and keyboard mode families -----------------------------------------------------------
+write_script input.txt "移动:50,60" "鼠标:左键单击" "键盘:A" "文本:中文ab"
+for family in "normal normal false" "windows windows true" "windows2 windows true" "windows3 windows true" \
+  "dx dx false" "dx2 dx false"; do
+  set -- $family
+  mouse="$1" keyboard="$2" synthetic="$3"
+  start_target "modes-$mouse" --size 400x300 --position 200,150 || exit 1
+  run_cli run input.txt --window "$window" --mouse "$mouse" --keyboard "$keyboard" --data-dir "$data"
+  settle
+  events="$work/modes-$mouse.jsonl"
+  check "$mouse/$keyboard exits 0" test "$status" -eq 0
+  check "$mouse: the click lands at (50, 60), synthetic=$synthetic" \
+    grep -q "\"button-press\",\"x\":50,\"y\":60,\"button\":1,\"synthetic\":$synthetic" "$events"
+  check "$keyboard: the key arrives, synthetic=$synthetic" \
+    grep -q "\"key-press\",\"keysym\":\"a\",\"synthetic\":$synthetic" "$events"
+  got="$(typed "$events")"
+  check "$mouse/$keyboard: the target received the key and then the text (got '$got')" test "$got" = "a中文ab"
+  kill "$(jobs -p | tail -n1)" 2>/dev/null
+done
+
+# --- Colours and pictures where the target shows them ---------------------------------------------
+write_script look.txt "颜色判断:30,30|FF8800|满足|跳转到|3" "文本:nocolour" \
+  "寻找图片:(图样.bmp)|0,0,800,600|1.0|找到|跳转到|5行" "文本:nopicture" "文本:done"
+look() {  # look NAME DISPLAY_MODE EXPECTED_TEXT TARGET_ARGS...
+  local name="$1" mode="$2" expected="$3"
+  shift 3
+  start_target "$name" --size 800x600 --rect 30,30,10,10,FF8800 --picture "$data/图片/图样.bmp@600,300" "$@" || exit 1
+  local seen="$window"
+  cover_args "$name"
+  run_cli run look.txt --window "$seen" --display "$mode" --keyboard windows --data-dir "$data"
+  settle
+  check "$name: exits 0" test "$status" -eq 0
+  check "$name: typed '$expected'" test "$(typed "$work/$name.jsonl")" = "$expected"
+}
+cover_args() { :; }
+look plain normal done --position 100,100
+check "plain: the colour check jumps" logged "脚本颜色判断，符合条件脚本跳到3"
+check "plain: the picture is found where the target shows it" logged "返回坐标信息是:0|600|300"
+
+cover_args() { start_target "cover-$1" --size 900x700 --position 50,50 --fill 000080 >/dev/null; }
+look covered gdi done --position 100,100
+check "covered: found through the cover" logged "返回坐标信息是:0|600|300"
+look covered-normal normal nocolournopicturedone --position 100,100
+cover_args() { :; }
+
+look offscreen gdi done --position 1400,100
+check "off the screen: the picture is found in the hidden part" logged "返回坐标信息是:0|600|300"
+look offscreen-normal normal nopicturedone --position 1400,100
+
+# --- Failures -------------------------------------------------------------------------------------
+run_cli run click.txt --window 0x7ffffffe --data-dir "$data"
+check "a missing window exits 1 and says so" test "$status" -eq 1 -a -s "$work/err"
+run_cli run click.txt --window-title "没有这个窗口" --data-dir "$data"
+check "a missing title exits 1 and says so" grep -q "没有这个窗口" "$work/err"
+DISPLAY=:9999 run_cli run click.txt --window 12345 --data-dir "$data"
+check "an unreachable display exits 1" test "$status" -eq 1
+check "an unreachable display is named" grep -q ":9999" "$work/err"
+
+write_script wait.txt "延时:60000"
+start_target vanishing --size 200x200 --position 10,10 || exit 1
+"$qingsuo" run wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
+runner=$!
+sleep 1
+kill "$(jobs -p | grep -v "^$runner\$" | tail -n1)" 2>/dev/null
+wait "$runner"
+status=$?
+check "a window that goes away ends the run with status 1" test "$status" -eq 1
+check "a window that goes away is reported" grep -q "游戏窗口不存在!" "$work/err"
+
+echo "$passed passed, $failed failed"
+test "$failed" -eq 0
