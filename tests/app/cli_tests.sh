@@ -6,19 +6,8 @@ qingsuo="$1"
 root="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
+# shellcheck source=../support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
 run_cli() {  # run_cli ARGS... ; sets status, out, err
   "$qingsuo" "$@" >"$work/out" 2>"$work/err"
@@ -94,5 +83,4 @@ check "Ctrl+C exits 130" test "$status" -eq 130
 check "Ctrl+C ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
 check "a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish_checks

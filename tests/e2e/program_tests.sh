@@ -14,19 +14,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-  local name="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-    echo "  last output of qingsuo:"; tail -n 5 "$work/out" "$work/err" 2>/dev/null | sed 's/^/    /'
-  fi
+# shellcheck source=../support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
+on_failure() {
+  echo "  last output of qingsuo:"
+  tail -n 5 "$work/out" "$work/err" 2>/dev/null | sed 's/^/    /'
 }
 
 # start_target NAME ARGS...: opens a target window; its id goes into $window, its events into $work/NAME.jsonl.
@@ -146,5 +138,4 @@ status=$?
 check "a window that goes away ends the run with status 1" test "$status" -eq 1
 check "a window that goes away is reported" grep -q "游戏窗口不存在!" "$work/err"
 
-echo "$passed passed, $failed failed"
-test "$failed" -eq 0
+finish_checks

@@ -1,4 +1,4 @@
-// Both text routes type any text, Chinese included, and leave the keyboard map as it was.
+// Both text routes type any text, Chinese included, and leave the keyboard map as it was once unbound.
 #include <X11/keysym.h>
 
 #include <vector>
@@ -51,6 +51,8 @@ TEST_F(X11TextTest, BothRoutesTypeChineseAndRestoreTheKeyboardMap) {
       for (const Received& event : window->Events()) EXPECT_EQ(event.synthetic, synthetic);
     }
   }
+  // Lent keycodes stay mapped for slow receivers until the binding ends.
+  plugin_->UnBindWindow();
   EXPECT_EQ(KeyboardMap(window->Connection()), map_before);
   EXPECT_EQ(plugin_->SendString(0x7FFFFF, "x"), 0);
   EXPECT_EQ(plugin_->SendString2(0x7FFFFF, "x"), 0);

@@ -121,7 +121,19 @@ int RunWindow(Display* display, const target::Options& options, const qs::Image&
         break;
       case KeyPress:
       case KeyRelease: {
-        const KeySym keysym = keyboard.Keysym(event.xkey);
+        KeySym keysym = keyboard.Keysym(event.xkey);
+        if (keysym == NoSymbol) {
+          // Xlib can miss a map change that came while it was loading its keyboard description
+          // (seen under heavy load after a first real key press); read this key's map afresh.
+          XMappingEvent refresh{};
+          refresh.type = MappingNotify;
+          refresh.display = display;
+          refresh.request = MappingKeyboard;
+          refresh.first_keycode = static_cast<int>(event.xkey.keycode);
+          refresh.count = 1;
+          XRefreshKeyboardMapping(&refresh);
+          keysym = keyboard.Keysym(event.xkey);
+        }
         out.Write(line.Add("type", event.type == KeyPress ? "key-press" : "key-release")
                       .Add("keysym", target::KeysymName(keysym))
                       .Add("synthetic", synthetic));

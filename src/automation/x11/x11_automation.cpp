@@ -62,6 +62,7 @@ int X11Automation::UnBindWindow() {
   std::lock_guard lock(mutex_);
   binding_->Unbind();
   remembered_point_.reset();
+  if (display_) RestoreLentKeycodes(display_.get());
   return 1;
 }
 

@@ -12,21 +12,52 @@ namespace qs::x11 {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::mutex& BorrowMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
+// The keycodes this process has lent and left mapped, guarded by BorrowMutex.
+struct LentKeycode {
+  KeyCode code = 0;
+  KeySym keysym = NoSymbol;
+  Clock::time_point last_used;
+};
+std::vector<LentKeycode>& Lent() {
+  static std::vector<LentKeycode> lent;
+  return lent;
+}
+
+LentKeycode* FindLent(KeyCode code) {
+  for (LentKeycode& entry : Lent()) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void WaitSinceLastUse(const LentKeycode& entry, int milliseconds) {
+  std::this_thread::sleep_until(entry.last_used + std::chrono::milliseconds(milliseconds));
+}
+
+void MapKeycode(Display* display, KeyCode code, KeySym keysym) {
+  KeySym pair[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display, code, 2, pair, 1);
+}
 
 }  // namespace
 
 KeyMapper::KeyMapper(Display* display) : display_(display), borrow_lock_(BorrowMutex(), std::defer_lock) {
+  std::lock_guard lock(BorrowMutex());
   Load();
 }
 
-KeyMapper::~KeyMapper() { Restore(); }
+KeyMapper::~KeyMapper() { Release(); }
 
+// Reads the server's map; called with BorrowMutex held, so the lent list is stable.
 void KeyMapper::Load() {
   int max_code = 0;
   XDisplayKeycodes(display_, &min_code_, &max_code);
@@ -38,20 +69,17 @@ void KeyMapper::Load() {
   map_.assign(keysyms, keysyms + static_cast<std::ptrdiff_t>(count) * per_code_);
   XFree(keysyms);
   for (int i = 0; i < count; ++i) {
+    const auto code = static_cast<KeyCode>(min_code_ + i);
     const auto first = map_.begin() + static_cast<std::ptrdiff_t>(i) * per_code_;
-    if (std::all_of(first, first + per_code_, [](KeySym k) { return k == NoSymbol; })) {
-      spare_.push_back(static_cast<KeyCode>(min_code_ + i));
+    if (FindLent(code) != nullptr || std::all_of(first, first + per_code_, [](KeySym k) { return k == NoSymbol; })) {
+      spare_.push_back(code);
     }
   }
   shift_ = XKeysymToKeycode(display_, XK_Shift_L);
 }
 
 std::optional<KeyStroke> KeyMapper::Stroke(KeySym keysym) const {
-  if (keysym == NoSymbol) return std::nullopt;
-  for (const auto& [borrowed, code] : borrowed_) {
-    if (borrowed == keysym) return KeyStroke{code, false};
-  }
-  if (per_code_ <= 0) return std::nullopt;
+  if (keysym == NoSymbol || per_code_ <= 0) return std::nullopt;
   // The first key carrying it on its first level, else on its second (with Shift).
   for (int level = 0; level < std::min(per_code_, 2); ++level) {
     for (std::size_t i = 0; i * static_cast<std::size_t>(per_code_) < map_.size(); ++i) {
@@ -64,42 +92,77 @@ std::optional<KeyStroke> KeyMapper::Stroke(KeySym keysym) const {
 }
 
 bool KeyMapper::Borrow(const std::vector<KeySym>& keysyms) {
-  Restore();
+  Release();
+  borrow_lock_.lock();
+  Load();  // another thread may have lent keycodes meanwhile
   std::vector<KeySym> missing;
   for (KeySym keysym : keysyms) {
-    if (keysym != NoSymbol && !Stroke(keysym) && std::find(missing.begin(), missing.end(), keysym) == missing.end()) {
+    const auto stroke = Stroke(keysym);
+    if (stroke) {
+      if (FindLent(stroke->code) != nullptr) in_use_.push_back(stroke->code);  // lent before, still mapped
+    } else if (keysym != NoSymbol && std::find(missing.begin(), missing.end(), keysym) == missing.end()) {
       missing.push_back(keysym);
     }
   }
   if (missing.empty()) return true;
-  if (missing.size() > spare_.size()) return false;
-  borrow_lock_.lock();
+  // Free spare keycodes first, then the least recently used lent ones that this batch does not need.
+  std::vector<KeyCode> candidates;
+  for (KeyCode code : spare_) {
+    if (FindLent(code) == nullptr) candidates.push_back(code);
+  }
+  std::vector<LentKeycode*> reusable;
+  for (LentKeycode& entry : Lent()) {
+    if (std::find(in_use_.begin(), in_use_.end(), entry.code) == in_use_.end()) reusable.push_back(&entry);
+  }
+  std::sort(reusable.begin(), reusable.end(),
+            [](const LentKeycode* a, const LentKeycode* b) { return a->last_used < b->last_used; });
+  for (const LentKeycode* entry : reusable) candidates.push_back(entry->code);
+  if (missing.size() > candidates.size()) return false;
+
   ErrorTrap trap(display_);
   for (std::size_t i = 0; i < missing.size(); ++i) {
-    KeySym pair[2] = {missing[i], missing[i]};
-    XChangeKeyboardMapping(display_, spare_[i], 2, pair, 1);
-    borrowed_.emplace_back(missing[i], spare_[i]);
+    const KeyCode code = candidates[i];
+    if (LentKeycode* entry = FindLent(code)) {
+      WaitSinceLastUse(*entry, kReuseDelayMs);  // events typed with its old keysym may still be unread
+      entry->keysym = missing[i];
+    } else {
+      Lent().push_back({code, missing[i], Clock::now()});
+    }
+    MapKeycode(display_, code, missing[i]);
+    in_use_.push_back(code);
   }
   trap.Check();
   Pause(kRemapSettleMs);
+  Load();
   return true;
 }
 
-void KeyMapper::Restore() {
-  if (borrowed_.empty()) {
-    if (borrow_lock_.owns_lock()) borrow_lock_.unlock();
-    return;
-  }
+bool KeyMapper::IsLent(KeyCode code) {
+  std::lock_guard lock(BorrowMutex());
+  return FindLent(code) != nullptr;
+}
+
+void KeyMapper::Release() {
+  if (!borrow_lock_.owns_lock()) return;
   XSync(display_, False);
-  Pause(kRestoreDelayMs);
-  ErrorTrap trap(display_);
-  for (const auto& [keysym, code] : borrowed_) {
-    KeySym none[2] = {NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(display_, code, 2, none, 1);
+  for (KeyCode code : in_use_) {
+    if (LentKeycode* entry = FindLent(code)) entry->last_used = Clock::now();
+  }
+  in_use_.clear();
+  borrow_lock_.unlock();
+}
+
+void RestoreLentKeycodes(Display* display) {
+  std::lock_guard lock(BorrowMutex());
+  if (Lent().empty()) return;
+  ErrorTrap trap(display);
+  for (const LentKeycode& entry : Lent()) {
+    WaitSinceLastUse(entry, kRestoreDelayMs);
+    MapKeycode(display, entry.code, NoSymbol);
   }
   trap.Check();
-  borrowed_.clear();
-  if (borrow_lock_.owns_lock()) borrow_lock_.unlock();
+  XSync(display, False);
+  Lent().clear();
 }
 
 }  // namespace qs::x11

@@ -14,12 +14,15 @@ struct KeyStroke {
   bool shift = false;
 };
 
-// The keyboard map of one connection, and the spare keycodes (those without any keysym)
-// it may borrow for keysyms no key carries. A borrowed keycode is mapped to its keysym on
-// both levels. Receivers translate keycodes when they read the event, so the map must stay
-// as it was sent until they have: Borrow waits after remapping, Restore waits before.
-// Only one KeyMapper of the process borrows at a time (it holds a process-wide lock from the
-// first Borrow until Restore); the destructor restores.
+// The keyboard map of one connection, and the spare keycodes (those without any keysym, and
+// those this process has lent already) it may lend to keysyms no key carries. A lent keycode
+// is mapped to its keysym on both levels. Receivers translate keycodes only when they read the
+// event, which a busy receiver may do long after it was sent, so a lent keycode stays mapped
+// after typing: it is mapped anew only when another keysym needs the room (the least recently
+// used first, and not before kReuseDelayMs have passed since its last use), and all are given
+// back by RestoreLentKeycodes (at unbinding and when the platform closes).
+// Only one KeyMapper of the process lends at a time (it holds a process-wide lock from Borrow
+// until Release); the destructor releases.
 class KeyMapper {
  public:
   explicit KeyMapper(Display* display);
@@ -30,11 +33,14 @@ class KeyMapper {
   // The key producing the keysym, borrowed keycodes included; nullopt when there is none.
   std::optional<KeyStroke> Stroke(KeySym keysym) const;
   int SpareCount() const { return static_cast<int>(spare_.size()); }
-  // Maps each keysym that has no key onto a spare keycode (earlier borrowings are returned
-  // first). False when there are more of them than spare keycodes.
+  // Whether this process has lent the keycode (it then counts against the spare keycodes).
+  static bool IsLent(KeyCode code);
+  // Maps each keysym that has no key onto a spare keycode. False when there are more of them
+  // than spare keycodes.
   bool Borrow(const std::vector<KeySym>& keysyms);
-  // Gives the borrowed keycodes back their empty mapping.
-  void Restore();
+  // Ends a Borrow: the keycodes stay mapped for events still on their way, and other threads
+  // may lend again.
+  void Release();
   KeyCode ShiftKey() const { return shift_; }
 
  private:
@@ -45,14 +51,21 @@ class KeyMapper {
   int per_code_ = 0;
   std::vector<KeySym> map_;  // per_code_ keysyms per keycode from min_code_
   std::vector<KeyCode> spare_;
-  std::vector<std::pair<KeySym, KeyCode>> borrowed_;
+  std::vector<KeyCode> in_use_;  // lent to keysyms of the current Borrow
   KeyCode shift_ = 0;
   std::unique_lock<std::mutex> borrow_lock_;
 };
 
-// Pause after each remapping and before restoring one, in milliseconds (clients fetch the
-// new map only when they next translate a key).
+// Gives every keycode this process lent back its empty mapping, once kRestoreDelayMs have
+// passed since its last use.
+void RestoreLentKeycodes(Display* display);
+
+// Pause after each remapping, the least time between a lent keycode's last use and its
+// remapping, and before its final restoring, in milliseconds. Clients fetch the new map only
+// when they come to process the map change, which a loaded receiver does late: measured under
+// full load of both cores, 500 ms before restoring still lost characters now and then.
 inline constexpr int kRemapSettleMs = 10;
-inline constexpr int kRestoreDelayMs = 50;
+inline constexpr int kReuseDelayMs = 500;
+inline constexpr int kRestoreDelayMs = 2000;
 
 }  // namespace qs::x11

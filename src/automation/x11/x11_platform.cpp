@@ -2,6 +2,7 @@
 
 #include "automation/x11/x11_automation.h"
 #include "automation/x11/x11_hotkeys.h"
+#include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_windows.h"
 
 namespace qs::x11 {
@@ -16,6 +17,8 @@ X11Platform::X11Platform(std::string display_name, DisplayPtr display)
     : binding_(std::make_shared<X11Binding>(std::move(display_name))),
       display_(std::move(display)),
       grabber_(display_.get()) {}
+
+X11Platform::~X11Platform() { RestoreLentKeycodes(display_.get()); }
 
 std::shared_ptr<AutomationPlugin> X11Platform::CreateAutomation() {
   return std::make_shared<X11Automation>(binding_, OpenDisplay(binding_->DisplayName()));

@@ -79,23 +79,26 @@ bool TypeKeysyms(Display* display, Window window, const std::vector<KeySym>& key
     FakeKey(display, stroke.code, false);
     if (shift) FakeKey(display, mapper.ShiftKey(), false);
   };
-  // Runs of keysyms whose missing ones fit on the spare keycodes together.
+  // Runs of keysyms whose lent ones (missing from the keyboard, or lent before) fit on the
+  // spare keycodes together.
   std::size_t start = 0;
   while (start < keysyms.size()) {
-    std::vector<KeySym> missing;
+    std::vector<KeySym> lent;
     std::size_t end = start;
     for (; end < keysyms.size(); ++end) {
       const KeySym keysym = keysyms[end];
-      if (mapper.Stroke(keysym) || std::find(missing.begin(), missing.end(), keysym) != missing.end()) continue;
-      if (static_cast<int>(missing.size()) == mapper.SpareCount()) break;
-      missing.push_back(keysym);
+      const std::optional<KeyStroke> stroke = mapper.Stroke(keysym);
+      if (stroke && !KeyMapper::IsLent(stroke->code)) continue;
+      if (std::find(lent.begin(), lent.end(), keysym) != lent.end()) continue;
+      if (static_cast<int>(lent.size()) == mapper.SpareCount()) break;
+      lent.push_back(keysym);
     }
     if (end == start) {  // not even one spare keycode
       complete = false;
       ++start;
       continue;
     }
-    if (!mapper.Borrow(missing)) complete = false;
+    if (!mapper.Borrow(lent)) complete = false;
     for (std::size_t i = start; i < end; ++i) {
       const std::optional<KeyStroke> stroke = mapper.Stroke(keysyms[i]);
       if (stroke) {
@@ -104,7 +107,7 @@ bool TypeKeysyms(Display* display, Window window, const std::vector<KeySym>& key
         complete = false;
       }
     }
-    mapper.Restore();
+    mapper.Release();
     start = end;
   }
   XSync(display, False);
