@@ -39,6 +39,13 @@ QINGSUO_HOME="$work/home" run_cli run 等.txt --dry-run --seconds 1
 check "seconds run exits 0" test "$status" -eq 0
 check "the seconds run repeats its line" test "$(count_lines ':延时10$')" -gt 5
 
+# Colour checks read the similarity from the option (the simulated window is white).
+printf '%s\r\n' "颜色判断:10,10|F0F0F0|满足|跳转到|3" "文本:no" "文本:yes" | iconv -f UTF-8 -t GB18030 >"$work/home/脚本/色.txt"
+QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run
+check "the default similarity 0.8 takes F0F0F0 for white" grep -q ":脚本颜色判断，符合条件脚本跳到3$" "$work/out"
+QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity 1.0
+check "--colour-similarity 1.0 does not" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
+
 for bad in "run" "run a.txt --count" "run a.txt --count abc" "run a.txt --count -1" "run a.txt --count 1 --endless" \
   "run a.txt --bogus" "frobnicate" "run a.txt b.txt --dry-run"; do
   # shellcheck disable=SC2086

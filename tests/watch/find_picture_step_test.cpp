@@ -178,3 +178,40 @@ TEST_F(FindPictureTest, ALineThatLacksFieldsDoesNothingButSaySo) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// The whole way through the simulated desktop's real search: a picture file in the pictures
+// folder, the same pixels drawn into the bound window, and the run branching on them.
+class FindPictureOnTheDesktopTest : public RunnerTest {
+ protected:
+  FindPictureOnTheDesktopTest() { RegisterWatchSteps(env.steps); }
+};
+
+TEST_F(FindPictureOnTheDesktopTest, BranchesOnWhatTheWindowShows) {
+  Image picture(8, 6);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) picture.At(x, y) = static_cast<std::uint32_t>(0x102030 + x * 0x0F0301 + y * 0x010B07);
+  }
+  std::filesystem::create_directories(env.PictureFolder());
+  ASSERT_TRUE(WriteBmpFile(env.PictureFolder() / "物品.bmp", picture));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) desktop->SetPixel(window, 100 + x, 50 + y, picture.At(x, y));
+  }
+  SetMainScript({"寻找图片:(没有.bmp|物品.bmp)|0,0,800,600|1.0|找到|跳转到|3行", "文本:miss", "文本:hit"});
+  Run(RunMode::Main, 1);
+  EXPECT_EQ(TypedTexts(), std::vector<std::string>{"hit"});
+  EXPECT_EQ(LogMessages().at(1), "返回坐标信息是:1|100|50");
+  ASSERT_TRUE(env.found_picture.Picture()) << "the debug window shows the found area";
+  EXPECT_EQ(env.found_picture.Picture()->At(0, 0), picture.At(0, 0));
+
+  desktop->FillRect(window, 100, 50, 8, 6, 0xFFFFFF);  // gone: the run goes on line by line
+  desktop->ClearInputs();
+  env.lists.main.Select(0);
+  Run(RunMode::Main, 1);
+  EXPECT_EQ(TypedTexts(), (std::vector<std::string>{"miss", "hit"}));
+}
+
+}  // namespace
+}  // namespace qs::test
