@@ -50,9 +50,12 @@ std::string KeysymName(KeySym keysym) {
   if (keysym == NoSymbol) return "NoSymbol";
   const char* name = XKeysymToString(keysym);
   std::array<char, 24> text{};
-  if (IsUnicodeKeysym(keysym) && (name == nullptr || (name[0] == 'U' && std::string_view(name).size() <= 7 &&
-                                                      std::string_view(name).find_first_not_of(
-                                                          "0123456789ABCDEFabcdef", 1) == std::string_view::npos))) {
+  const bool generic = IsUnicodeKeysym(keysym) && name != nullptr && name[0] == 'U' &&
+                       std::string_view(name).size() <= 9 &&
+                       std::string_view(name).find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string_view::npos;
+  if (IsUnicodeKeysym(keysym) && (name == nullptr || generic)) {
+    // Xlib makes the generic "U4E2D" name on the heap and leaves it to the caller.
+    if (generic) XFree(const_cast<char*>(name));
     std::snprintf(text.data(), text.size(), "U+%04lX", keysym - kUnicodeKeysymBase);
     return text.data();
   }
