@@ -3,8 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -86,17 +86,18 @@ void Put32(std::string& out, std::uint32_t value) {
 std::string WithInfoHeader(std::string_view bytes) {
   const std::uint32_t data_offset = Le32(bytes, 10);
   const std::size_t palette_start = 14 + 12;
-  const std::size_t entries = data_offset > palette_start ? std::min<std::size_t>((data_offset - palette_start) / 3, 256) : 0;
+  const std::size_t entries =
+      data_offset > palette_start ? std::min<std::size_t>((data_offset - palette_start) / 3, 256) : 0;
   const auto new_offset = static_cast<std::uint32_t>(14 + 40 + 4 * entries);
   std::string out = "BM";
   Put32(out, new_offset + static_cast<std::uint32_t>(bytes.size() - data_offset));
   Put32(out, 0);
   Put32(out, new_offset);
   Put32(out, 40);
-  Put32(out, Le16(bytes, 18));   // width
-  Put32(out, Le16(bytes, 20));   // height
-  Put16(out, 1);                 // planes
-  Put16(out, Le16(bytes, 24));   // bits per pixel
+  Put32(out, Le16(bytes, 18));                // width
+  Put32(out, Le16(bytes, 20));                // height
+  Put16(out, 1);                              // planes
+  Put16(out, Le16(bytes, 24));                // bits per pixel
   for (int i = 0; i < 6; ++i) Put32(out, 0);  // no compression, sizes and resolution unset, all entries used
   for (std::size_t i = 0; i < entries; ++i) {
     out.append(bytes.substr(palette_start + 3 * i, 3));

@@ -6,8 +6,7 @@
 namespace qs {
 
 RunnerEnvironment::RunnerEnvironment(ControlModel& main_controls, PlatformServices& platform_services,
-                                     SoundPlayer& sound_player, MessageBoxPort& message_port,
-                                     std::filesystem::path dir)
+                                     SoundPlayer& sound_player, MessageBoxPort& message_port, std::filesystem::path dir)
     : controls(main_controls),
       platform(platform_services),
       sound(sound_player),

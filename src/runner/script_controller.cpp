@@ -163,8 +163,6 @@ void ScriptController::WaitForMainRun() {
   if (main_thread_.joinable()) main_thread_.join();
 }
 
-bool ScriptController::MainRunActive() const {
-  return env_.controls.Text(kStartStop).find("停止脚本(") == 0;
-}
+bool ScriptController::MainRunActive() const { return env_.controls.Text(kStartStop).find("停止脚本(") == 0; }
 
 }  // namespace qs

@@ -16,7 +16,9 @@ long long HexTextToNumber(std::string_view text) {
 }
 
 long long ColourValue(std::string_view colour_text) {
-  auto part = [&](std::size_t from) { return HexTextToNumber(colour_text.substr(std::min(from, colour_text.size()), 2)); };
+  auto part = [&](std::size_t from) {
+    return HexTextToNumber(colour_text.substr(std::min(from, colour_text.size()), 2));
+  };
   return part(0) + part(2) * 256 + part(4) * 65536;
 }
 

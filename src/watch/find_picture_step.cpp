@@ -94,7 +94,8 @@ StepOutcome FindPictureStep(RunSession& session, const std::string& operand) {
   if (plugin) {
     plugin->SetPath(env.PictureFolder().string() + "/");
     plugin->MatchPicName("*.bmp");
-    result = FindPicECall(*plugin, line->x1, line->y1, line->x2, line->y2, line->pictures, "202020", line->similarity, 0);
+    result =
+        FindPicECall(*plugin, line->x1, line->y1, line->x2, line->y2, line->pictures, "202020", line->similarity, 0);
   }
   const bool found = result != kNotFound;
   const int x = found ? ReadTruncatedInt(PieceOf(result, "|", 2)) : -1;

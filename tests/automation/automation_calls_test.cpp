@@ -1,12 +1,12 @@
 #include "automation/automation_calls.h"
 
-#include "support/mock_automation.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "support/mock_automation.h"
 
 namespace qs {
 namespace {
@@ -15,7 +15,6 @@ using ::testing::_;
 using ::testing::DoAll;
 using ::testing::Return;
 using ::testing::SetArgReferee;
-
 
 TEST(AutomationCallsTest, ClientSizeAndRectAreJoinedAsCallersReadThem) {
   testing::StrictMock<MockAutomation> plugin;

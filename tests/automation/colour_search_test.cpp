@@ -14,9 +14,10 @@ TEST(ColourText, ReadsSixHexDigitsOnly) {
     std::optional<std::uint32_t> expected;
   };
   const std::vector<Case> cases = {
-      {"FF8000", 0xFF8000}, {"ff8000", 0xFF8000}, {"000000", 0}, {"0a0B0c", 0x0A0B0C},
-      {"FF800", std::nullopt}, {"FF80000", std::nullopt}, {"", std::nullopt}, {"GG0000", std::nullopt},
-      {"-00001", std::nullopt}, {"+00001", std::nullopt}, {" 00001", std::nullopt}, {"0x1234", std::nullopt},
+      {"FF8000", 0xFF8000},     {"ff8000", 0xFF8000},     {"000000", 0},
+      {"0a0B0c", 0x0A0B0C},     {"FF800", std::nullopt},  {"FF80000", std::nullopt},
+      {"", std::nullopt},       {"GG0000", std::nullopt}, {"-00001", std::nullopt},
+      {"+00001", std::nullopt}, {" 00001", std::nullopt}, {"0x1234", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -67,12 +68,14 @@ TEST(FindColour, FromTheCentreOutward) {
 
 TEST(FindColour, DirectionsAndRegions) {
   Image image(50, 40, 0x000000);
-  for (const FoundPoint& p : std::vector<FoundPoint>{{10, 5}, {40, 5}, {10, 30}, {40, 30}}) image.At(p.x, p.y) = 0xABCDEF;
+  for (const FoundPoint& p : std::vector<FoundPoint>{{10, 5}, {40, 5}, {10, 30}, {40, 30}})
+    image.At(p.x, p.y) = 0xABCDEF;
   const std::vector<std::optional<FoundPoint>> by_direction = {FoundPoint{10, 5}, FoundPoint{10, 30}, FoundPoint{40, 5},
                                                                FoundPoint{40, 30}};
   for (int direction = 0; direction < 4; ++direction) {
     SCOPED_TRACE(direction);
-    EXPECT_EQ(FindColour(image, {0, 0, 49, 39}, 0xABCDEF, 1.0, direction), by_direction[static_cast<std::size_t>(direction)]);
+    EXPECT_EQ(FindColour(image, {0, 0, 49, 39}, 0xABCDEF, 1.0, direction),
+              by_direction[static_cast<std::size_t>(direction)]);
   }
   EXPECT_EQ(FindColour(image, {40, 30, 40, 30}, 0xABCDEF, 1.0, 0), (FoundPoint{40, 30})) << "both corners included";
   EXPECT_EQ(FindColour(image, {11, 0, 39, 39}, 0xABCDEF, 1.0, 0), std::nullopt);

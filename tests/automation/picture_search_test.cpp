@@ -43,8 +43,8 @@ class PictureSearchTest : public testing::TestWithParam<bool> {
   void SetUp() override { search_kernels::AllowAvx2(GetParam()); }
   void TearDown() override { search_kernels::AllowAvx2(true); }
 
-  std::string Find(const Image& image, SearchRect region, const std::vector<Image>& pictures,
-                   std::uint32_t tolerance, double similarity, int direction = 0) {
+  std::string Find(const Image& image, SearchRect region, const std::vector<Image>& pictures, std::uint32_t tolerance,
+                   double similarity, int direction = 0) {
     std::vector<std::shared_ptr<const Picture>> prepared;
     for (const Image& picture : pictures) prepared.push_back(PreparePicture(picture));
     return Text(searcher_.Find(image, region, prepared, tolerance, similarity, direction));

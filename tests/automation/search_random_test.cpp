@@ -196,11 +196,13 @@ TEST_P(SearchRandomTest, ColourSearchAgreesWithTheReference) {
     const int height = Uniform(1, 30);
     const Image image = RandomImage(width, height);
     const int pick = Uniform(0, 2);
-    const std::uint32_t colour = pick == 0 ? AnyColour()
-                                 : image.At(Uniform(0, width - 1), Uniform(0, height - 1)) ^ (pick == 1 ? 0 : 0x030201u);
+    const std::uint32_t colour =
+        pick == 0 ? AnyColour() : image.At(Uniform(0, width - 1), Uniform(0, height - 1)) ^ (pick == 1 ? 0 : 0x030201u);
     SearchRect region{Uniform(-3, 0), Uniform(-3, 0), Uniform(width - 1, width + 3), Uniform(height - 1, height + 3)};
-    if (Uniform(0, 1) == 0) region = {Uniform(-3, width), Uniform(-3, height), Uniform(-1, width + 3), Uniform(-1, height + 3)};
-    const double similarity = std::vector<double>{1.0, 0.99, 0.97, 0.9, 0.5, 0.0}[static_cast<std::size_t>(Uniform(0, 5))];
+    if (Uniform(0, 1) == 0)
+      region = {Uniform(-3, width), Uniform(-3, height), Uniform(-1, width + 3), Uniform(-1, height + 3)};
+    const double similarity =
+        std::vector<double>{1.0, 0.99, 0.97, 0.9, 0.5, 0.0}[static_cast<std::size_t>(Uniform(0, 5))];
     const int direction = Uniform(0, 5);
     const auto expected = reference::FindColour(image, region, colour, similarity, direction);
     const auto actual = FindColour(image, region, colour, similarity, direction);

@@ -165,12 +165,14 @@ TEST_F(SimScreenTest, FindColorEScansRowsWithinTheSimilarity) {
 
 TEST_F(SimScreenTest, FindColorEScansInTheDirectionAsked) {
   const WindowHandle window = desktop_->AddWindow("w", {0, 0, 30, 20}, 0xFFFFFF);
-  for (const auto& [x, y] : {std::pair{2, 3}, {27, 3}, {2, 16}, {27, 16}, {15, 9}}) desktop_->SetPixel(window, x, y, 0x00AA00);
+  for (const auto& [x, y] : {std::pair{2, 3}, {27, 3}, {2, 16}, {27, 16}, {15, 9}})
+    desktop_->SetPixel(window, x, y, 0x00AA00);
   ASSERT_EQ(plugin_->BindWindow(window, "gdi", "normal", "normal", 0), 1);
   const std::vector<std::string> expected = {"2|3", "2|16", "27|3", "27|16", "15|9"};
   for (int direction = 0; direction <= 4; ++direction) {
     SCOPED_TRACE(direction);
-    EXPECT_EQ(plugin_->FindColorE(0, 0, 29, 19, "00AA00", 1.0, direction), expected[static_cast<std::size_t>(direction)]);
+    EXPECT_EQ(plugin_->FindColorE(0, 0, 29, 19, "00AA00", 1.0, direction),
+              expected[static_cast<std::size_t>(direction)]);
   }
 }
 
@@ -179,7 +181,8 @@ class SimPictureTest : public SimScreenTest {
   // A picture with no two pixels alike, so that it is found only where it was put.
   static Image Picture(int width, int height, std::uint32_t base) {
     Image image(width, height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = base + static_cast<std::uint32_t>(i) * 0x010305u;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+      image.pixels[i] = base + static_cast<std::uint32_t>(i) * 0x010305u;
     return image;
   }
   void Put(WindowHandle window, const Image& picture, int x, int y) {
@@ -251,7 +254,8 @@ TEST_F(SimPictureTest, APictureChangedOnDiskIsReadAgain) {
   ASSERT_TRUE(WriteBmpFile(dir_ / "p.bmp", a));
   EXPECT_EQ(plugin_->FindPicE(0, 0, 59, 39, "p.bmp", "000000", 1.0, 0), "-1|-1|-1");
   ASSERT_TRUE(WriteBmpFile(dir_ / "p.bmp", b));
-  std::filesystem::last_write_time(dir_ / "p.bmp", std::filesystem::last_write_time(dir_ / "p.bmp") + std::chrono::seconds(2));
+  std::filesystem::last_write_time(dir_ / "p.bmp",
+                                   std::filesystem::last_write_time(dir_ / "p.bmp") + std::chrono::seconds(2));
   EXPECT_EQ(plugin_->FindPicE(0, 0, 59, 39, "p.bmp", "000000", 1.0, 0), "0|30|20");
 }
 

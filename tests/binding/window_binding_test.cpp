@@ -43,7 +43,8 @@ TEST(WindowBindingTest, BindsInTheButtonsOrder) {
   const BindWait wait = [&](std::chrono::milliseconds ms) { waits.push_back(ms.count()); };
   {
     InSequence in_order;
-    EXPECT_CALL(plugin, GetClientSize(7u, _, _)).WillOnce(DoAll(SetArgReferee<1>(640), SetArgReferee<2>(480), Return(1)));
+    EXPECT_CALL(plugin, GetClientSize(7u, _, _))
+        .WillOnce(DoAll(SetArgReferee<1>(640), SetArgReferee<2>(480), Return(1)));
     EXPECT_CALL(plugin, MoveWindow(7u, 1920 - 640 + 50, 0));
     EXPECT_CALL(plugin, SetWindowState(7u, 1));
     EXPECT_CALL(plugin, BindWindow(7u, "dx2", "windows", "dx", 0));

@@ -115,7 +115,7 @@ std::string MakeBmp(const BmpLayout& layout, const Image& image, const std::vect
       for (const std::uint32_t mask : masks) Put32(out, mask);
     }
     if (layout.header_size >= 108) {
-      Put32(out, 0x73524742);  // 'sRGB'
+      Put32(out, 0x73524742);     // 'sRGB'
       out.append(36 + 12, '\0');  // end points and gamma, unused for sRGB
     }
     if (layout.header_size == 124) {
@@ -148,16 +148,22 @@ TEST(BmpFile, ReadsEveryPixelFormatAndHeaderVersion) {
   const std::vector<std::uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFEDCBA, 0x000000,
                                               0xFFFFFF, 0x808080, 0x0A0B0C, 0xC0FFEE, 0x7F007F};
   const std::vector<BmpLayout> layouts = {
-      {"24 bit, info header", 40, 24, false, false},  {"24 bit, top-down", 40, 24, true, false},
-      {"24 bit, core header", 12, 24, false, false},  {"24 bit, V4 header", 108, 24, false, false},
+      {"24 bit, info header", 40, 24, false, false},
+      {"24 bit, top-down", 40, 24, true, false},
+      {"24 bit, core header", 12, 24, false, false},
+      {"24 bit, V4 header", 108, 24, false, false},
       {"24 bit, V5 header, top-down", 124, 24, true, false},
-      {"32 bit", 40, 32, false, false},               {"32 bit, V5 header", 124, 32, true, false},
-      {"16 bit 5-5-5", 40, 16, false, false},         {"16 bit 5-6-5 bit fields", 40, 16, true, false},
+      {"32 bit", 40, 32, false, false},
+      {"32 bit, V5 header", 124, 32, true, false},
+      {"16 bit 5-5-5", 40, 16, false, false},
+      {"16 bit 5-6-5 bit fields", 40, 16, true, false},
       {"16 bit 5-6-5, V4 header, top-down", 108, 16, true, true},
-      {"8 bit palette", 40, 8, false, false},         {"8 bit palette, top-down", 40, 8, true, false},
+      {"8 bit palette", 40, 8, false, false},
+      {"8 bit palette, top-down", 40, 8, true, false},
       {"8 bit palette, core header", 12, 8, false, false},
       {"8 bit palette, V5 header", 124, 8, false, false},
-      {"4 bit palette", 40, 4, false, false},         {"4 bit palette, top-down", 40, 4, true, false},
+      {"4 bit palette", 40, 4, false, false},
+      {"4 bit palette, top-down", 40, 4, true, false},
       {"1 bit palette", 40, 1, false, false},
   };
   for (const BmpLayout& layout : layouts) {

@@ -1,5 +1,6 @@
-#include "core/ini_file.h"
 #include "runner/input_steps.h"
+
+#include "core/ini_file.h"
 #include "runner/runner_fixture.h"
 
 namespace qs::test {
@@ -92,7 +93,8 @@ TEST_F(InputStepTest, TextModesChooseTheCallAndTheWindow) {
     const char* via;
     WindowHandle target;
   };
-  for (const Case& c : std::vector<Case>{{0, "SendString", window}, {1, "SendString2", window}, {2, "SendString2", other}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, "SendString", window}, {1, "SendString2", window}, {2, "SendString2", other}}) {
     SCOPED_TRACE(c.mode);
     controls.SetSelectedIndex("组合框_文本模式", c.mode);
     EXPECT_EQ(RunLine("文本:你好"), (std::vector<SimInput>{{K::Text, 0, 0, 0, 0, "你好", c.target, c.via}}));
@@ -147,9 +149,13 @@ TEST_F(InputStepTest, ShieldModeWritesTheShieldFileInsteadOfActing) {
       {"移动:100,200", {{"窗口句柄", "句柄", handle}, {"鼠标操作", "鼠标移动", "100,200"}}, "鼠标移动到:100,200"},
       {"鼠标:左键单击", {{"窗口句柄", "句柄", handle}, {"鼠标操作", "鼠标动作", "左键单击"}}, "鼠标;左键单击"},
       {"键盘:A|按住",
-       {{"窗口句柄", "句柄", handle}, {"键盘操作", "按键", "A"}, {"键盘操作", "按键码", "65"}, {"键盘操作", "按键动作", "按住"}},
+       {{"窗口句柄", "句柄", handle},
+        {"键盘操作", "按键", "A"},
+        {"键盘操作", "按键码", "65"},
+        {"键盘操作", "按键动作", "按住"}},
        "键盘操作:A|按住"},
-      {"键盘:Enter(回车)", {{"键盘操作", "按键", "Enter"}, {"键盘操作", "按键码", "13"}, {"键盘操作", "按键动作", "按下"}},
+      {"键盘:Enter(回车)",
+       {{"键盘操作", "按键", "Enter"}, {"键盘操作", "按键码", "13"}, {"键盘操作", "按键动作", "按下"}},
        "键盘操作:Enter(回车)"},
   };
   for (const Case& c : cases) {
@@ -171,7 +177,7 @@ TEST_F(InputStepTest, MonitorsCallTheMouseAndKeyboardActionsDirectly) {
   MouseButtonAction(session, "右键单击");
   KeyboardAction(session, "Space(空格)|按住");
   EXPECT_EQ(Received(), (std::vector<SimInput>{Button(K::ButtonDown, 3, 30, 40), Button(K::ButtonUp, 3, 30, 40),
-                                             Key(K::KeyDown, 0x20)}));
+                                               Key(K::KeyDown, 0x20)}));
   EXPECT_FALSE(held.Empty()) << "a held key is remembered for a later stop";
 }
 

@@ -38,7 +38,8 @@ TEST(RunLogTest, StampsLinesWithTheLocalTimeByDefault) {
   RunLog log;
   log.Open();
   log.LogLine("x");
-  EXPECT_TRUE(std::regex_match(log.Text(), std::regex("([0-9]|1[0-9]|2[0-3])时([0-9]|[1-5][0-9])分([0-9]|[1-5][0-9])秒:x\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(log.Text(), std::regex("([0-9]|1[0-9]|2[0-3])时([0-9]|[1-5][0-9])分([0-9]|[1-5][0-9])秒:x\r\n")))
       << log.Text();
 }
 

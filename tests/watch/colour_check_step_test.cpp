@@ -1,8 +1,9 @@
+#include "watch/colour_check_step.h"
+
 #include <gmock/gmock.h>
 
 #include "runner/runner_fixture.h"
 #include "support/mock_automation.h"
-#include "watch/colour_check_step.h"
 #include "watch/colour_text.h"
 #include "watch/watch_steps.h"
 
@@ -18,7 +19,8 @@ TEST(ColourTextTest, HexDigitsAreReadWithoutChecking) {
     const char* text;
     long long value;
   };
-  for (const Case& c : std::vector<Case>{{"", 0}, {"ff", 255}, {"FF8800", 0xFF8800}, {"G", -2}, {"1G", 14}, {"0x1", -31}}) {
+  for (const Case& c :
+       std::vector<Case>{{"", 0}, {"ff", 255}, {"FF8800", 0xFF8800}, {"G", -2}, {"1G", 14}, {"0x1", -31}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(HexTextToNumber(c.text), c.value);
   }

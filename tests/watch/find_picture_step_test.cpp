@@ -1,3 +1,5 @@
+#include "watch/find_picture_step.h"
+
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -6,7 +8,6 @@
 #include "core/bmp_file.h"
 #include "runner/runner_fixture.h"
 #include "support/mock_automation.h"
-#include "watch/find_picture_step.h"
 #include "watch/watch_steps.h"
 
 namespace qs::test {
@@ -76,7 +77,8 @@ TEST_F(FindPictureTest, CallsInOrderWithTheWrapperDefaultsAndJumpsWhenEitherPict
     InSequence in_order;
     EXPECT_CALL(*mock, SetPath((data.Path() / "图片").string() + "/"));
     EXPECT_CALL(*mock, MatchPicName("*.bmp"));
-    EXPECT_CALL(*mock, FindPicE(0, 0, 2000, 2000, "a.bmp|b.bmp", "202020", DoubleEq(0.7), 0)).WillOnce(Return("1|100|50"));
+    EXPECT_CALL(*mock, FindPicE(0, 0, 2000, 2000, "a.bmp|b.bmp", "202020", DoubleEq(0.7), 0))
+        .WillOnce(Return("1|100|50"));
   }
   EXPECT_EQ(Step("(a.bmp|b.bmp)|0,0,0,0|0|找到|跳转到|12行").jump, 12);
   EXPECT_EQ(LogMessages(), (std::vector<std::string>{"返回坐标信息是:1|100|50", "图片找到，符合条件脚本跳到12行"}));
@@ -192,7 +194,8 @@ class FindPictureOnTheDesktopTest : public RunnerTest {
 TEST_F(FindPictureOnTheDesktopTest, BranchesOnWhatTheWindowShows) {
   Image picture(8, 6);
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) picture.At(x, y) = static_cast<std::uint32_t>(0x102030 + x * 0x0F0301 + y * 0x010B07);
+    for (int x = 0; x < picture.width; ++x)
+      picture.At(x, y) = static_cast<std::uint32_t>(0x102030 + x * 0x0F0301 + y * 0x010B07);
   }
   std::filesystem::create_directories(env.PictureFolder());
   ASSERT_TRUE(WriteBmpFile(env.PictureFolder() / "物品.bmp", picture));

@@ -11,8 +11,8 @@ namespace qs::testing_x11 {
 
 namespace {
 
-constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | ExposureMask | StructureNotifyMask;
+constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            ExposureMask | StructureNotifyMask;
 
 }  // namespace
 
@@ -55,8 +55,8 @@ WindowHandle TestWindow::AddChild(int x, int y, int width, int height, std::uint
   attributes.background_pixel = fill;
   attributes.event_mask = kInputMask & ~StructureNotifyMask;
   const Window child = XCreateWindow(d, parent == None ? window_ : parent, x, y, static_cast<unsigned int>(width),
-                                     static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput,
-                                     CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+                                     static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixel | CWEventMask, &attributes);
   XMapWindow(d, child);
   XSync(d, False);
   return static_cast<WindowHandle>(child);
@@ -160,8 +160,7 @@ void TestWindow::ClearEvents() {
   events_.clear();
 }
 
-bool TestWindow::WaitForEvents(const std::function<bool(const std::vector<Received>&)>& condition,
-                               int milliseconds) {
+bool TestWindow::WaitForEvents(const std::function<bool(const std::vector<Received>&)>& condition, int milliseconds) {
   return WaitFor([&] { return condition(Events()); }, milliseconds);
 }
 

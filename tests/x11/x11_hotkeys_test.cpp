@@ -1,5 +1,7 @@
 // Global hotkeys: a press from another client arrives; a combination held elsewhere fails.
+// clang-format off
 #include "x11/x11_fixture.h"  // first: gtest before Xlib
+// clang-format on
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -27,12 +29,14 @@ class Keyboard {
 
 std::vector<int> WaitForPresses(HotkeyRegistry& hotkeys, std::size_t count) {
   std::vector<int> presses;
-  WaitFor([&] {
-    pollfd readable{hotkeys.Descriptor(), POLLIN, 0};
-    poll(&readable, 1, 10);
-    for (int id : hotkeys.TakePresses()) presses.push_back(id);
-    return presses.size() >= count;
-  }, 2000);
+  WaitFor(
+      [&] {
+        pollfd readable{hotkeys.Descriptor(), POLLIN, 0};
+        poll(&readable, 1, 10);
+        for (int id : hotkeys.TakePresses()) presses.push_back(id);
+        return presses.size() >= count;
+      },
+      2000);
   return presses;
 }
 
@@ -43,7 +47,7 @@ TEST_F(X11HotkeysTest, PressesArriveWhateverLocksAreOn) {
   window->Focus();  // the focus is elsewhere: the grab still takes the keys
   std::unique_ptr<HotkeyRegistry> hotkeys = platform_->CreateHotkeys();
   ASSERT_GE(hotkeys->Descriptor(), 0);
-  ASSERT_TRUE(hotkeys->Register(33001, kHotkeyCtrl, 0x79));  // Ctrl+F10
+  ASSERT_TRUE(hotkeys->Register(33001, kHotkeyCtrl, 0x79));        // Ctrl+F10
   ASSERT_TRUE(hotkeys->Register(33002, kHotkeyNoModifier, 0x25));  // Left arrow
   ASSERT_TRUE(hotkeys->Register(33003, kHotkeyShift | kHotkeyAlt, 0x31));
   EXPECT_FALSE(hotkeys->Register(33004, kHotkeyCtrl, 0x79));  // the same combination again

@@ -91,8 +91,7 @@ TEST_F(X11MouseTest, BackgroundModesSendToTheWindowWithoutMovingThePointer) {
     bool to_child;       // the child under the point receives the click
     bool motion_before;  // a motion event right before the press
   };
-  const std::vector<Case> cases = {
-      {"windows", true, false}, {"windows2", false, false}, {"windows3", true, true}};
+  const std::vector<Case> cases = {{"windows", true, false}, {"windows2", false, false}, {"windows3", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
@@ -119,7 +118,8 @@ TEST_F(X11MouseTest, BackgroundModesSendToTheWindowWithoutMovingThePointer) {
     EXPECT_EQ(presses[0].y, c.to_child ? 10 : 70);
     EXPECT_EQ(presses[0].button, 1u);
     EXPECT_EQ(releases[0].state & Button1Mask, Button1Mask);  // the release says the button was down
-    const auto press_at = std::find_if(events.begin(), events.end(), [](const Received& e) { return e.type == ButtonPress; });
+    const auto press_at =
+        std::find_if(events.begin(), events.end(), [](const Received& e) { return e.type == ButtonPress; });
     ASSERT_NE(press_at, events.begin());
     EXPECT_EQ((press_at - 1)->type, MotionNotify);  // MoveTo sends one in every background mode
     const std::size_t motions = OfType(events, MotionNotify).size();
@@ -184,13 +184,13 @@ TEST_F(X11KeyboardTest, EachModeFamilyReachesTheWindow) {
 // Every key a script may name arrives as the keysym a user pressing that key would produce.
 TEST_F(X11KeyboardTest, EveryScriptKeyArrivesAsItsKeysym) {
   const std::map<std::string, std::string> expected_names = {
-      {"[", "bracketleft"}, {"]", "bracketright"}, {"\\", "backslash"}, {";", "semicolon"},
-      {",", "comma"},       {".", "period"},       {"/", "slash"},      {"-", "minus"},
+      {"[", "bracketleft"}, {"]", "bracketright"}, {"\\", "backslash"},   {";", "semicolon"},
+      {",", "comma"},       {".", "period"},       {"/", "slash"},        {"-", "minus"},
       {"=", "equal"},       {"`", "grave"},        {"Back", "BackSpace"}, {"Tab", "Tab"},
       {"Enter", "Return"},  {"Shift", "Shift_L"},  {"Ctrl", "Control_L"}, {"Alt", "Alt_L"},
-      {"Cap", "Caps_Lock"}, {"Esc", "Escape"},     {"Space", "space"},  {"PageUp", "Prior"},
-      {"PageDown", "Next"}, {"End", "End"},        {"Home", "Home"},    {"Left", "Left"},
-      {"Up", "Up"},         {"Right", "Right"},    {"Down", "Down"},    {"Print Screen", "Print"},
+      {"Cap", "Caps_Lock"}, {"Esc", "Escape"},     {"Space", "space"},    {"PageUp", "Prior"},
+      {"PageDown", "Next"}, {"End", "End"},        {"Home", "Home"},      {"Left", "Left"},
+      {"Up", "Up"},         {"Right", "Right"},    {"Down", "Down"},      {"Print Screen", "Print"},
       {"Delete", "Delete"}, {"Win", "Super_L"},    {"Option", "Menu"},
   };
   auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);

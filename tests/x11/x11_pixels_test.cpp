@@ -1,5 +1,7 @@
 // Colours, pictures and captures in each display mode, covered and partly off the screen.
+// clang-format off
 #include "x11/x11_fixture.h"  // first: gtest before Xlib
+// clang-format on
 
 #include <unistd.h>
 
@@ -45,7 +47,7 @@ TEST_F(X11PixelsTest, BackgroundModesReadACoveredWindowNormalReadsTheScreen) {
 
 TEST_F(X11PixelsTest, BackgroundModesReadTheWindowPartOffTheScreen) {
   auto window = MarkedWindow(kScreenWidth - 150, 300);  // the mark at x 100..109 lies on the screen,
-  window->Fill(200, 50, 10, 10, kMark);                  // this one past its edge
+  window->Fill(200, 50, 10, 10, kMark);                 // this one past its edge
   ASSERT_EQ(plugin_->BindWindow(window->Id(), "dx2", "normal", "normal", 0), 1);
   EXPECT_TRUE(WaitFor([&] { return plugin_->GetColor(205, 55) == "E01020"; })) << plugin_->GetColor(205, 55);
   EXPECT_EQ(plugin_->GetColor(290, 190), "336699");
@@ -56,8 +58,8 @@ TEST_F(X11PixelsTest, BackgroundModesReadTheWindowPartOffTheScreen) {
 }
 
 TEST_F(X11PixelsTest, FindPicAndCaptureWithPictureFiles) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("qingsuo-x11-" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qingsuo-x11-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   // A 32x32 picture: four quadrants.
   Image picture(32, 32);
@@ -74,8 +76,9 @@ TEST_F(X11PixelsTest, FindPicAndCaptureWithPictureFiles) {
   ASSERT_EQ(plugin_->BindWindow(window->Id(), "gdi", "normal", "normal", 0), 1);
   ASSERT_EQ(plugin_->SetPath(folder.string() + "/"), 1);
   EXPECT_EQ(plugin_->MatchPicName("*.bmp"), "quad.bmp");
-  EXPECT_TRUE(WaitFor([&] { return plugin_->FindPicE(0, 0, 399, 299, "none.bmp|quad.bmp", "000000", 1.0, 0) == "1|250|120"; }))
-      << plugin_->FindPicE(0, 0, 399, 299, "none.bmp|quad.bmp", "000000", 1.0, 0);
+  EXPECT_TRUE(WaitFor([&] {
+    return plugin_->FindPicE(0, 0, 399, 299, "none.bmp|quad.bmp", "000000", 1.0, 0) == "1|250|120";
+  })) << plugin_->FindPicE(0, 0, 399, 299, "none.bmp|quad.bmp", "000000", 1.0, 0);
   EXPECT_EQ(plugin_->FindPicE(0, 0, 260, 130, "quad.bmp", "000000", 1.0, 0), "-1|-1|-1");  // cut by the region
   EXPECT_EQ(plugin_->FindPicE(0, 0, 399, 299, "none.bmp", "000000", 1.0, 0), "-1|-1|-1");
   const std::filesystem::path shot = folder / "shot.bmp";

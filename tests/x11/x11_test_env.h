@@ -29,8 +29,7 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3
 }  // namespace qs::testing_x11
 
 // Skips the test when the test program has no X server (Xvfb missing).
-#define QS_REQUIRE_DISPLAY()                                                        \
-  do {                                                                               \
-    if (::qs::testing_x11::TestDisplayName().empty())                                \
-      GTEST_SKIP() << ::qs::testing_x11::WhyNoDisplay();                             \
+#define QS_REQUIRE_DISPLAY()                                                                             \
+  do {                                                                                                   \
+    if (::qs::testing_x11::TestDisplayName().empty()) GTEST_SKIP() << ::qs::testing_x11::WhyNoDisplay(); \
   } while (false)

@@ -42,9 +42,10 @@ TEST_F(X11TextTest, BothRoutesTypeChineseAndRestoreTheKeyboardMap) {
       other->Focus();
       window->ClearEvents();
       const int result = std::string(route) == "SendString" ? plugin_->SendString(window->Id(), text.utf8)
-                                                             : plugin_->SendString2(window->Id(), text.utf8);
+                                                            : plugin_->SendString2(window->Id(), text.utf8);
       EXPECT_EQ(result, 1);
-      EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText().size() >= text.expected.size(); }));
+      EXPECT_TRUE(
+          window->WaitForEvents([&](const auto&) { return window->TypedText().size() >= text.expected.size(); }));
       EXPECT_EQ(window->TypedText(), text.expected);
       EXPECT_TRUE(other->Events().empty());
       const bool synthetic = std::string(route) == "SendString";

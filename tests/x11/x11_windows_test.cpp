@@ -10,7 +10,7 @@ using X11WindowsTest = X11Test;
 
 TEST_F(X11WindowsTest, WindowUnderPointTakesTheDeepestThenTheSmallestSibling) {
   auto lower = MakeWindow(0, 0, 600, 400, 0xFFFFFF, "lower");
-  const WindowHandle small = lower->AddChild(50, 50, 40, 40, 0x00FF00);   // stacked first: lies below `big`
+  const WindowHandle small = lower->AddChild(50, 50, 40, 40, 0x00FF00);  // stacked first: lies below `big`
   const WindowHandle big = lower->AddChild(10, 10, 200, 200, 0x0000FF);
   const WindowHandle grandchild = lower->AddChild(150, 150, 20, 20, 0xFF0000, big);
   auto upper = MakeWindow(400, 300, 300, 300, 0x000000, "upper");
@@ -19,9 +19,8 @@ TEST_F(X11WindowsTest, WindowUnderPointTakesTheDeepestThenTheSmallestSibling) {
     WindowHandle expected;
   };
   const std::vector<Case> cases = {
-      {{5, 5}, lower->Id()},      {{20, 20}, big},   {{60, 60}, small},  // smaller sibling under `big`
-      {{165, 165}, grandchild},   {{450, 350}, upper->Id()}, {{300, 200}, lower->Id()},
-      {{1000, 800}, 0},
+      {{5, 5}, lower->Id()},    {{20, 20}, big},           {{60, 60}, small},  // smaller sibling under `big`
+      {{165, 165}, grandchild}, {{450, 350}, upper->Id()}, {{300, 200}, lower->Id()}, {{1000, 800}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
@@ -109,10 +108,10 @@ TEST_F(X11WindowsTest, InvertedFrameBandsAndItsRemoval) {
     bool inverted;
   };
   const std::vector<Probe> probes = {
-      {200, 100, true}, {299, 100, true}, {200, 179, true}, {299, 179, true},  // corners
-      {202, 140, true}, {203, 140, false},                                      // left band is 3 wide
-      {297, 140, true}, {296, 140, false},  {250, 102, true}, {250, 103, false},
-      {250, 177, true}, {250, 176, false},  {199, 140, false}, {300, 140, false},
+      {200, 100, true}, {299, 100, true},  {200, 179, true},  {299, 179, true},  // corners
+      {202, 140, true}, {203, 140, false},                                       // left band is 3 wide
+      {297, 140, true}, {296, 140, false}, {250, 102, true},  {250, 103, false},
+      {250, 177, true}, {250, 176, false}, {199, 140, false}, {300, 140, false},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);

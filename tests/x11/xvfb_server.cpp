@@ -38,8 +38,8 @@ XvfbServer::XvfbServer(int width, int height) {
     close(fds[0]);
     // Its chatter would bury the test output.
     freopen("/dev/null", "w", stderr);
-    const char* args[] = {"Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                          nullptr};
+    const char* args[] = {"Xvfb",         "-displayfd", fd_text.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten",  "tcp",           nullptr};
     execvp("Xvfb", const_cast<char* const*>(args));
     _exit(127);
   }

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/reference_search.h"
 #include "automation/search/colour_search.h"
 #include "automation/search/picture_search.h"
-#include "automation/reference_search.h"
 
 #ifdef QINGSUO_BENCH_OPENCV
 #include <opencv2/core.hpp>
@@ -74,8 +74,8 @@ struct Scene {
 // The picture planted near the bottom-right corner, so that a scan meets it last.
 const Scene& SceneFor(int width, int height, int size, bool transparent) {
   static std::map<std::string, Scene> scenes;
-  const std::string key = std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(size) +
-                          (transparent ? "t" : "p");
+  const std::string key =
+      std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(size) + (transparent ? "t" : "p");
   auto found = scenes.find(key);
   if (found != scenes.end()) return found->second;
   Scene scene{Background(width, height), MakePicture(size, transparent), width - size - 11, height - size - 7};
@@ -104,7 +104,8 @@ void SetRatios(benchmark::State& state, const std::string& name, double seconds)
   if (auto it = reference_seconds.find(name); it != reference_seconds.end()) {
     state.counters["vs_reference"] = it->second / seconds;
   }
-  if (auto it = opencv_seconds.find(name); it != opencv_seconds.end()) state.counters["vs_opencv"] = it->second / seconds;
+  if (auto it = opencv_seconds.find(name); it != opencv_seconds.end())
+    state.counters["vs_opencv"] = it->second / seconds;
 }
 
 enum class Engine { kFast, kReference, kOpenCv };
@@ -142,9 +143,9 @@ void FindPicture(benchmark::State& state, const std::string& name, int width, in
         for (int y = 0; y < image.height; ++y) {
           for (int x = 0; x < image.width; ++x) {
             const std::uint32_t pixel = image.At(x, y);
-            mat.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<unsigned char>(pixel & 0xFFu),
-                                                static_cast<unsigned char>(pixel >> 8 & 0xFFu),
-                                                static_cast<unsigned char>(pixel >> 16 & 0xFFu));
+            mat.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(static_cast<unsigned char>(pixel & 0xFFu), static_cast<unsigned char>(pixel >> 8 & 0xFFu),
+                          static_cast<unsigned char>(pixel >> 16 & 0xFFu));
           }
         }
         return mat;

@@ -2,7 +2,6 @@
 // included, against the real X11 backend. Uses $DISPLAY when set (QINGSUO_BENCH_OWN_XVFB=1
 // forces a private Xvfb), else starts a throw-away Xvfb of its own.
 #include <benchmark/benchmark.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -13,7 +13,8 @@ std::shared_ptr<PlatformServices> ConnectDisplay(std::string& error) {
   const char* name = std::getenv("DISPLAY");
   auto platform = x11::X11Platform::Connect();
   if (!platform) {
-    error = std::string("cannot open the X display '") + (name ? name : "") + "' (is $DISPLAY set and the server running?)";
+    error =
+        std::string("cannot open the X display '") + (name ? name : "") + "' (is $DISPLAY set and the server running?)";
   }
   return platform;
 }

@@ -48,7 +48,8 @@ std::optional<FoundPoint> FromCentre(const Image& image, const SearchRect& r, st
       any_row = true;
       const std::int64_t dy = 2 * y - centre_y2;
       if (best.distance >= 0 && dy * dy > best.distance) continue;
-      const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+      const std::uint32_t* row =
+          image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
       const int right = search_kernels::FirstNear(row + right_start, r.x2 + 1 - right_start, colour, tolerance, false);
       const int left = search_kernels::FirstNear(row + r.x1, right_start - r.x1, colour, tolerance, true);
       for (const int x : {left < 0 ? -1 : r.x1 + left, right < 0 ? -1 : right_start + right}) {

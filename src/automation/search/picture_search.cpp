@@ -72,8 +72,8 @@ std::shared_ptr<const Picture> PreparePicture(Image image) {
   const std::uint32_t corner = im.At(0, 0);
   const bool corners_alike = im.At(im.width - 1, 0) == corner && im.At(0, im.height - 1) == corner &&
                              im.At(im.width - 1, im.height - 1) == corner;
-  picture->transparent =
-      corners_alike && std::any_of(im.pixels.begin(), im.pixels.end(), [corner](std::uint32_t p) { return p != corner; });
+  picture->transparent = corners_alike && std::any_of(im.pixels.begin(), im.pixels.end(),
+                                                      [corner](std::uint32_t p) { return p != corner; });
   picture->transparent_colour = picture->transparent ? corner : 0;
 
   for (int y = 0; y < im.height; ++y) {
@@ -166,10 +166,10 @@ struct PictureSearcher::Scan {
     switch (filter) {
       case Filter::kAnchor: {
         const Picture::Pixel& anchor = picture.opaque[static_cast<std::size_t>(picture.anchor)];
-        return search_kernels::NearMask(&image.pixels[static_cast<std::size_t>(y + anchor.y) *
-                                                          static_cast<std::size_t>(image.width) +
-                                                      static_cast<std::size_t>(x0 + anchor.x)],
-                                        count, anchor.colour, tolerance);
+        return search_kernels::NearMask(
+            &image.pixels[static_cast<std::size_t>(y + anchor.y) * static_cast<std::size_t>(image.width) +
+                          static_cast<std::size_t>(x0 + anchor.x)],
+            count, anchor.colour, tolerance);
       }
       case Filter::kGrey: {
         const std::uint8_t* base = buffers.grey_.data() + (y - region.y1) * buffers.grey_stride_ + (x0 - region.x1);
@@ -212,9 +212,10 @@ void PictureSearcher::PrepareGrey(const Image& image, const SearchRect& region) 
   grey_stride_ = width + 32;  // a block of 32 positions reads up to 31 past the last one
   grey_.resize(static_cast<std::size_t>(grey_stride_) * static_cast<std::size_t>(height));
   for (int row = 0; row < height; ++row) {
-    search_kernels::GreyRow(&image.pixels[static_cast<std::size_t>(region.y1 + row) * static_cast<std::size_t>(image.width) +
-                                          static_cast<std::size_t>(region.x1)],
-                            width, grey_.data() + row * grey_stride_);
+    search_kernels::GreyRow(
+        &image.pixels[static_cast<std::size_t>(region.y1 + row) * static_cast<std::size_t>(image.width) +
+                      static_cast<std::size_t>(region.x1)],
+        width, grey_.data() + row * grey_stride_);
   }
   // A sample is enough to tell which grey levels are rare here.
   grey_histogram_.fill(0);
@@ -229,7 +230,9 @@ void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
   // The probes whose range the region's pixels fall into least often go first: they reach
   // the allowed number of misses soonest where the picture is not.
   std::array<std::uint32_t, 257> below{};
-  for (int g = 0; g < 256; ++g) below[static_cast<std::size_t>(g + 1)] = below[static_cast<std::size_t>(g)] + grey_histogram_[static_cast<std::size_t>(g)];
+  for (int g = 0; g < 256; ++g)
+    below[static_cast<std::size_t>(g + 1)] =
+        below[static_cast<std::size_t>(g)] + grey_histogram_[static_cast<std::size_t>(g)];
   const auto low_of = [threshold](int g) { return std::max(g - threshold, 0); };
   const auto high_of = [threshold](int g) { return std::min(g + threshold, 255); };
   std::array<int, 256> by_rarity{};
@@ -249,8 +252,8 @@ void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
   for (const Picture::Pixel& pixel : picture.opaque) {
     const auto low = static_cast<std::uint32_t>(low_of(pixel.grey));
     const auto high = static_cast<std::uint32_t>(high_of(pixel.grey));
-    grey_probes_[start[rank[pixel.grey]]++] = {
-        static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x, low * 0x01010101u, high * 0x01010101u};
+    grey_probes_[start[rank[pixel.grey]]++] = {static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x,
+                                               low * 0x01010101u, high * 0x01010101u};
   }
 }
 
@@ -276,8 +279,9 @@ bool PictureSearcher::FindOne(const Image& image, const SearchRect& region, cons
     PrepareGrey(image, region);
     OrderGreyProbes(picture, grey_threshold);
   }
-  const Scan scan{image,  region, picture, tolerance, allowed, direction == 1 || direction == 3,
-                  direction == 2 || direction == 3, filter, *this};
+  const Scan scan{
+      image,  region, picture, tolerance, allowed, direction == 1 || direction == 3, direction == 2 || direction == 3,
+      filter, *this};
 
   int first_x = 0;
   int first_y = 0;

@@ -81,8 +81,8 @@ struct PictureMatch {
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
-                                   const std::vector<std::shared_ptr<const Picture>>& pictures,
-                                   std::uint32_t tolerance, double similarity, int direction);
+                                   const std::vector<std::shared_ptr<const Picture>>& pictures, std::uint32_t tolerance,
+                                   double similarity, int direction);
 
  private:
   struct Scan;

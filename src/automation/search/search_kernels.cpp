@@ -47,8 +47,8 @@ std::uint32_t NearMaskPlain(const std::uint32_t* pixels, int count, std::uint32_
   return mask;
 }
 
-std::uint32_t GreySurvivorsPlain(const std::uint8_t* base, const GreyProbe* probes, int probe_count,
-                                 int max_mismatches, std::uint32_t lanes) {
+std::uint32_t GreySurvivorsPlain(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                                 std::uint32_t lanes) {
   std::uint32_t survivors = 0;
   for (int lane = 0; lane < 32; ++lane) {
     if ((lanes >> lane & 1u) == 0) continue;
@@ -94,10 +94,9 @@ __attribute__((target("avx2"))) int FirstNearAvx2(const std::uint32_t* pixels, i
   int i = 0;
   for (; i + 32 <= count; i += 32) {
     // Four groups per test keep the loop on the loads rather than on the branches.
-    const std::uint32_t mask = Near8(Load(pixels + i), wanted, allowed) |
-                               Near8(Load(pixels + i + 8), wanted, allowed) << 8 |
-                               Near8(Load(pixels + i + 16), wanted, allowed) << 16 |
-                               Near8(Load(pixels + i + 24), wanted, allowed) << 24;
+    const std::uint32_t mask =
+        Near8(Load(pixels + i), wanted, allowed) | Near8(Load(pixels + i + 8), wanted, allowed) << 8 |
+        Near8(Load(pixels + i + 16), wanted, allowed) << 16 | Near8(Load(pixels + i + 24), wanted, allowed) << 24;
     if (mask != 0) return i + std::countr_zero(mask);
   }
   for (; i + 8 <= count; i += 8) {
@@ -108,8 +107,8 @@ __attribute__((target("avx2"))) int FirstNearAvx2(const std::uint32_t* pixels, i
   return rest < 0 ? -1 : i + rest;
 }
 
-__attribute__((target("avx2"))) std::uint32_t NearMaskAvx2(const std::uint32_t* pixels, int count,
-                                                           std::uint32_t colour, std::uint32_t tolerance) {
+__attribute__((target("avx2"))) std::uint32_t NearMaskAvx2(const std::uint32_t* pixels, int count, std::uint32_t colour,
+                                                           std::uint32_t tolerance) {
   const __m256i wanted = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
   const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
   std::uint32_t mask = 0;
@@ -131,7 +130,8 @@ __attribute__((target("avx2"))) void GreyRowAvx2(const std::uint32_t* pixels, in
       const __m256i pairs = _mm256_maddubs_epi16(Load(pixels + i + 8 * part), weights);
       sums[part] = _mm256_srli_epi32(_mm256_madd_epi16(pairs, ones), 2);
     }
-    const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+    const __m256i words =
+        _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + i), _mm256_permutevar8x32_epi32(words, order));
   }
   for (; i < count; ++i) grey[i] = GreyOf(pixels[i]);

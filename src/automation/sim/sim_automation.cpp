@@ -394,7 +394,8 @@ std::string SimAutomation::MatchPicName(const std::string& pattern) { return pat
 
 std::string SimAutomation::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                     const std::string& tolerance, double similarity, int direction) {
-  const std::optional<std::uint32_t> allowed = tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
+  const std::optional<std::uint32_t> allowed =
+      tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
   if (!allowed) return "-1|-1|-1";
   Image view;
   std::filesystem::path folder;

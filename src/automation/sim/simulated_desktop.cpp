@@ -110,7 +110,6 @@ std::shared_ptr<AutomationPlugin> SimulatedDesktop::CreateAutomation() {
   return std::make_shared<SimAutomation>(shared_from_this());
 }
 
-
 // Called with mutex_ held.
 void SimulatedDesktop::Record(SimInput input) { inputs_.push_back(std::move(input)); }
 

@@ -135,7 +135,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
   std::set<WindowHandle> framed_;
-  std::map<std::pair<int, int>, HotkeyHolder> hotkeys_;       // (modifiers, vk) -> holder
+  std::map<std::pair<int, int>, HotkeyHolder> hotkeys_;     // (modifiers, vk) -> holder
   std::map<const void*, std::vector<int>> hotkey_presses_;  // per registry, oldest first
 };
 

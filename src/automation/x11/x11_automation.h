@@ -5,8 +5,6 @@
 // platform, so an object created by a worker acts on the current binding. The mode texts are
 // described in README.md beside this file.
 
-#include "automation/x11/x11_xlib.h"
-
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "automation/x11/x11_binding.h"
 #include "automation/x11/x11_capture.h"
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 

@@ -153,8 +153,8 @@ std::string X11Automation::FindPicE(int x1, int y1, int x2, int y2, const std::s
   const Region region = ClipCorners(x1, y1, x2, y2, *bounds);
   if (region.Empty()) return "-1|-1|-1";
   const Image image = CaptureAreaLocked(state, region.x, region.y, region.width, region.height);
-  const std::optional<PictureMatch> match = searcher_.Find(
-      image, SearchRect{0, 0, image.width - 1, image.height - 1}, loaded, tolerance_rgb, similarity, direction);
+  const std::optional<PictureMatch> match = searcher_.Find(image, SearchRect{0, 0, image.width - 1, image.height - 1},
+                                                           loaded, tolerance_rgb, similarity, direction);
   if (!match) return "-1|-1|-1";
   return std::to_string(match->index) + "|" + std::to_string(match->x + region.x) + "|" +
          std::to_string(match->y + region.y);

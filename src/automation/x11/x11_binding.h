@@ -1,12 +1,11 @@
 #pragma once
 
-#include "automation/x11/x11_xlib.h"
-
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 
@@ -20,9 +19,9 @@ enum class MouseKind {
   kActivateOnEveryAction  // "dx2": as "dx", and also before each button action
 };
 enum class KeyboardKind {
-  kReal,            // "normal": XTest to the focus
-  kSendToWindow,    // "windows": key events sent to the bound window
-  kActivateFirst    // "dx": activate when not active, then XTest
+  kReal,          // "normal": XTest to the focus
+  kSendToWindow,  // "windows": key events sent to the bound window
+  kActivateFirst  // "dx": activate when not active, then XTest
 };
 
 std::optional<DisplayKind> DisplayKindOf(const std::string& text);

@@ -74,9 +74,7 @@ void CopyImage(const XImage& image, Visual* visual, Image& out, int out_x, int o
   }
 }
 
-Grabber::Grabber(Display* display) : display_(display) {
-  use_shm_ = XShmQueryExtension(display_) != 0;
-}
+Grabber::Grabber(Display* display) : display_(display) { use_shm_ = XShmQueryExtension(display_) != 0; }
 
 Grabber::~Grabber() { ReleaseSegment(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+// Xlib first: XShm.h relies on its types.
 #include "automation/x11/x11_xlib.h"
+// (separate block so that include sorting keeps the order)
 #include <X11/extensions/XShm.h>
 
 #include "core/image.h"
@@ -22,12 +24,12 @@ class Grabber {
 
   // Copies the rectangle (x, y, width, height) of `drawable`, which must lie inside it, into
   // `out` with its top-left corner at (out_x, out_y). False when the server refused.
-  bool Grab(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out,
-            int out_x, int out_y);
+  bool Grab(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out, int out_x,
+            int out_y);
 
  private:
-  bool GrabShm(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out,
-               int out_x, int out_y);
+  bool GrabShm(Drawable drawable, Visual* visual, int depth, int x, int y, int width, int height, Image& out, int out_x,
+               int out_y);
   bool EnsureSegment(std::size_t bytes);
   void ReleaseSegment();
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "automation/x11/x11_xlib.h"
-
 #include <deque>
 #include <map>
 #include <mutex>
@@ -9,6 +7,7 @@
 
 #include "automation/platform_services.h"
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 

@@ -38,8 +38,7 @@ void SendMotion(Display* display, const PointerEventPlace& place, unsigned int s
   XSendEvent(display, place.window, True, PointerMotionMask, &event);
 }
 
-void SendButton(Display* display, const PointerEventPlace& place, unsigned int button, unsigned int state,
-                bool press) {
+void SendButton(Display* display, const PointerEventPlace& place, unsigned int button, unsigned int state, bool press) {
   XEvent event{};
   XButtonEvent& b = event.xbutton;
   b.type = press ? ButtonPress : ButtonRelease;

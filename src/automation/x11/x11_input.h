@@ -20,8 +20,7 @@ struct PointerEventPlace {
   int root_y = 0;
 };
 void SendMotion(Display* display, const PointerEventPlace& place, unsigned int state);
-void SendButton(Display* display, const PointerEventPlace& place, unsigned int button, unsigned int state,
-                bool press);
+void SendButton(Display* display, const PointerEventPlace& place, unsigned int button, unsigned int state, bool press);
 void SendKey(Display* display, Window window, KeyCode code, unsigned int state, bool press);
 
 // The deepest viewable child of `window` at (x, y) in its coordinates (the window itself

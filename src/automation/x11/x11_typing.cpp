@@ -29,7 +29,9 @@ std::u32string CodePointsOf(std::string_view utf8) {
     const std::size_t done = iconv(converter, &in, &in_left, &out, &out_left);
     const std::size_t bytes = output.size() - out_left;
     for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
-      const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(output[i + k])); };
+      const auto byte = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(output[i + k]));
+      };
       result.push_back(static_cast<char32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24));
     }
     if (done == static_cast<std::size_t>(-1) && in_left > 0) {

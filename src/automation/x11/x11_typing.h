@@ -1,9 +1,9 @@
 #pragma once
 
-#include "automation/x11/x11_xlib.h"
-
 #include <string_view>
 #include <vector>
+
+#include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 

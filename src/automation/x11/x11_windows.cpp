@@ -24,8 +24,8 @@ std::vector<unsigned long> LongProperty(Display* display, Window window, Atom pr
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
   ErrorTrap trap(display);
-  const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual_type, &format,
-                                        &count, &remaining, &data);
+  const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual_type, &format, &count,
+                                        &remaining, &data);
   std::vector<unsigned long> items;
   if (status == Success && data != nullptr && format == 32) {
     items.resize(count);
@@ -260,8 +260,7 @@ bool Activate(Display* display, Window window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2;  // a pager-like request: honoured without focus-stealing checks
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   }
   XRaiseWindow(display, owner);
   XSetInputFocus(display, window, RevertToParent, CurrentTime);

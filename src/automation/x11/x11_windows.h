@@ -1,10 +1,10 @@
 #pragma once
 
-#include "automation/x11/x11_xlib.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 
