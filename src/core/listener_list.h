@@ -10,6 +10,10 @@ namespace qs {
 
 // Subscribers of a model's change notifications. Calls happen on the notifying thread,
 // outside the model's own lock, so a listener may read the model back.
+//
+// Remove does not return while another thread is still inside that listener, and no call
+// starts after it returns: an object that unsubscribes in its destructor is never called
+// once it is gone. A listener may remove itself (or another) from inside a call.
 template <typename... Args>
 class ListenerList {
  public:
@@ -18,28 +22,53 @@ class ListenerList {
   int Add(Listener listener) {
     std::lock_guard lock(mutex_);
     const int id = next_id_++;
-    entries_.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+    entries_.push_back(std::make_shared<Entry>(id, std::move(listener)));
     return id;
   }
 
   void Remove(int id) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [id](const auto& entry) { return entry.first == id; });
+    std::shared_ptr<Entry> removed;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if ((*it)->id == id) {
+          removed = *it;
+          entries_.erase(it);
+          break;
+        }
+      }
+    }
+    if (!removed) return;
+    // Waits for a call in progress on another thread; recursive, so a call on this thread
+    // (a listener removing itself) does not deadlock.
+    std::lock_guard call(removed->call_mutex);
+    removed->removed = true;
   }
 
   void Notify(Args... args) const {
-    std::vector<std::shared_ptr<Listener>> snapshot;
+    std::vector<std::shared_ptr<Entry>> snapshot;
     {
       std::lock_guard lock(mutex_);
-      for (const auto& entry : entries_) snapshot.push_back(entry.second);
+      snapshot = entries_;
     }
-    for (const auto& listener : snapshot) (*listener)(args...);
+    for (const auto& entry : snapshot) {
+      std::lock_guard call(entry->call_mutex);
+      if (!entry->removed) entry->listener(args...);
+    }
   }
 
  private:
+  struct Entry {
+    Entry(int entry_id, Listener entry_listener) : id(entry_id), listener(std::move(entry_listener)) {}
+    const int id;
+    Listener listener;
+    std::recursive_mutex call_mutex;
+    bool removed = false;  // guarded by call_mutex
+  };
+
   mutable std::mutex mutex_;
   int next_id_ = 1;
-  std::vector<std::pair<int, std::shared_ptr<Listener>>> entries_;
+  std::vector<std::shared_ptr<Entry>> entries_;
 };
 
 }  // namespace qs
