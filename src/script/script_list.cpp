@@ -73,7 +73,7 @@ void ScriptList::SetLineText(int row, const std::string& text) {
     if (current == text) return;
     current = text;
   }
-  listeners_.Notify(ScriptListChange::Rows);
+  listeners_.Notify({ScriptListChange::RowText, row});
 }
 
 int ScriptList::SelectedRow() const {

@@ -9,7 +9,17 @@
 
 namespace qs {
 
-enum class ScriptListChange { Rows, Selection, ScrollTarget };
+// What changed in a list. A view keeps its selection and scroll position on a RowText change
+// (one row's text, named by `row`) and rebuilds itself only when all rows were replaced.
+struct ScriptListChange {
+  enum Kind { Rows, RowText, Selection, ScrollTarget };
+  ScriptListChange(Kind change_kind, int changed_row = -1)
+      : kind(change_kind), row(changed_row) {}  // implicit: a plain kind is a change
+  bool operator==(const ScriptListChange&) const = default;
+
+  Kind kind;
+  int row;  // the row of a RowText change; -1 otherwise
+};
 
 // A two-column script list (number text, line text) with a selected row and a scroll
 // request, shared by the runner threads and the GUI. Only real changes are announced, so a

@@ -42,7 +42,7 @@ TEST_F(ScriptListTest, AnnouncesOnlyRealChanges) {
   list_.SetLineText(-1, "before the start");
   EXPECT_EQ(Heard(), Changes{});
   list_.SetLineText(0, "移动:3,4");
-  EXPECT_EQ(Heard(), Changes{ScriptListChange::Rows});
+  EXPECT_EQ(Heard(), (Changes{{ScriptListChange::RowText, 0}}));  // names the row, not the whole list
   EXPECT_EQ(list_.LineTexts(), (std::vector<std::string>{"移动:3,4", "延时:5"}));
 
   // New rows clear the selection, which is a change of its own; the scroll target stays.
