@@ -100,7 +100,7 @@ TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
     EXPECT_CALL(*mock, FindColorE(119, 84, 121, 86, "FF8800", DoubleEq(c.sent), 4)).WillOnce(Return("120|85"));
     std::stop_source never;
     RunSession session{env, never.get_token(), held};
-    EXPECT_EQ(ColourCheckStep(session, "120,85|FF8800|满足|跳转到|7").jump, 7);
+    EXPECT_EQ(ColourCheckStep(session, ParseScriptLine("颜色判断:120,85|FF8800|满足|跳转到|7")).jump, 7);
     testing::Mock::VerifyAndClearExpectations(mock.get());
   }
 }
@@ -111,7 +111,7 @@ TEST_F(ColourCheckTest, AnswerThatIsNotAPointCountsAsNoMatch) {
   ON_CALL(*mock, FindColorE(_, _, _, _, _, _, _)).WillByDefault(Return(""));
   std::stop_source never;
   RunSession session{env, never.get_token(), held};
-  EXPECT_EQ(ColourCheckStep(session, "0,0|FF8800|不满足|跳转到|5").jump, 5);
+  EXPECT_EQ(ColourCheckStep(session, ParseScriptLine("颜色判断:0,0|FF8800|不满足|跳转到|5")).jump, 5);
 }
 
 }  // namespace
