@@ -11,7 +11,10 @@ int NextRow(const StepOutcome& outcome, LineKind kind, int current_row, const Sc
   if (!outcome.branching) return current_row + 1;
   // No jump continues after the row selected now: the user may have picked another row meanwhile.
   if (!outcome.jump) return list.SelectedRow() + 1;
-  return *outcome.jump - 1;
+  // Line numbers come from scripts and may be anything an int holds: no arithmetic on them
+  // may overflow. A target below line 1 names no row.
+  const long long target = static_cast<long long>(*outcome.jump) - 1;
+  return target < 0 ? -1 : static_cast<int>(target);
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
 
   int row = list.SelectedRow();
   if (row < 0) row = 0;
-  int pass = 1;
+  long long pass = 1;  // an endless run of empty passes counts on without overflow
   env.run_flag.Store(1);
   const auto start = std::chrono::steady_clock::now();
 

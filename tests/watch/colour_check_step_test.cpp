@@ -105,6 +105,15 @@ TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
   }
 }
 
+TEST_F(ColourCheckTest, PointsAtTheEdgeOfTheCoordinateRangeProbeWithoutOverflow) {
+  auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
+  env.automation.Set(mock);
+  EXPECT_CALL(*mock, FindColorE(32766, -32768, 32767, -32767, "FF8800", _, 4)).WillOnce(Return("32767|-32768"));
+  std::stop_source never;
+  RunSession session{env, never.get_token(), held};
+  EXPECT_EQ(ColourCheckStep(session, ParseScriptLine("颜色判断:2147483647,-2147483648|FF8800|满足|跳转到|7")).jump, 7);
+}
+
 TEST_F(ColourCheckTest, AnswerThatIsNotAPointCountsAsNoMatch) {
   auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
   env.automation.Set(mock);

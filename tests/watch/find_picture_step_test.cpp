@@ -91,6 +91,10 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
   const std::vector<Case> cases{
       {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|100|50", 110, 60},
       {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移10,10)", "-1|-1|-1", 9, 9},
+      // Huge offsets and found places are clamped to the coordinate range, never overflowed.
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移2147483647,-2147483648)", "0|100|50", 32767, -32768},
+      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移-2147483648,99999999999)", "-1|-1|-1", -32768, 32767},
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|2147483647|5", 32767, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operand);
