@@ -65,6 +65,7 @@ struct RunSession {
   RunnerEnvironment& env;
   std::stop_token stop;
   HeldInputs& held;
+  int sub_script_depth = 0;  // sub-script runs now nested in this chain (see kMaxSubScriptDepth)
 
   bool StopRequested() const { return stop.stop_requested(); }
   // Waits up to `duration`; false when a stop or a cleared run flag cut the wait short.

@@ -15,12 +15,22 @@ bool LoadSubScript(RunnerEnvironment& env, RunMode mode, const std::string& file
   return true;
 }
 
+void RunSubScript(RunSession& session, const std::string& file, int passes) {
+  if (session.sub_script_depth >= kMaxSubScriptDepth) {
+    session.env.log.LogLine("子脚本嵌套超过" + std::to_string(kMaxSubScriptDepth) + "层，不再执行:" + file);
+    return;
+  }
+  // A file that cannot be opened runs the sub-script loaded before, from its selected row.
+  LoadSubScript(session.env, RunMode::Sub, file);
+  ++session.sub_script_depth;
+  RunScript(session, RunMode::Sub, passes, 0);
+  --session.sub_script_depth;
+}
+
 void RegisterSubScriptStep(StepTable& table) {
   table.Register(LineKind::SubScript, [](RunSession& session, const ScriptStep& step) {
     const auto& operand = std::get<SubScriptOperand>(step.parsed);
-    // A file that cannot be opened runs the sub-script loaded before, from its selected row.
-    LoadSubScript(session.env, RunMode::Sub, operand.file);
-    RunScript(session, RunMode::Sub, operand.passes, 0);
+    RunSubScript(session, operand.file, operand.passes);
     return StepOutcome::Advance();
   });
 }

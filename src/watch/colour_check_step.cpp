@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "core/number_text.h"
-#include "runner/run_script.h"
 #include "runner/sub_script.h"
 #include "watch/point_colour.h"
 
@@ -35,8 +34,7 @@ StepOutcome ColourCheckStep(RunSession& session, const ScriptStep& step) {
     return StepOutcome::Branch(check->target_line);
   }
   env.log.LogLine((matched ? "脚本颜色判断，执行子脚本_" : "脚本颜色判断，不符合条件执行子脚本_") + argument);
-  LoadSubScript(env, RunMode::Sub, argument);
-  RunScript(session, RunMode::Sub, 1, 0);
+  RunSubScript(session, argument, 1);
   return StepOutcome::Branch(std::nullopt);
 }
 

@@ -10,7 +10,6 @@
 #include "core/bmp_file.h"
 #include "core/text_split.h"
 #include "runner/input_steps.h"
-#include "runner/run_script.h"
 #include "runner/sub_script.h"
 #include "script/coordinates.h"
 
@@ -78,8 +77,7 @@ StepOutcome FindPictureStep(RunSession& session, const ScriptStep& step) {
   }
   if (line->kind == PictureAction::SubScript) {
     env.log.LogLine(head + "执行子脚本_" + line->argument);
-    LoadSubScript(env, RunMode::Sub, line->argument);
-    RunScript(session, RunMode::Sub, 1, 0);
+    RunSubScript(session, line->argument, 1);
     return StepOutcome::Branch(std::nullopt);
   }
   env.log.LogLine(head + "执行鼠标操作" + line->argument);

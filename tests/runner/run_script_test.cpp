@@ -4,6 +4,7 @@
 
 #include "core/number_text.h"
 #include "runner/runner_fixture.h"
+#include "runner/sub_script.h"
 #include "runner/wait_until.h"
 
 namespace qs::test {
@@ -178,6 +179,39 @@ TEST_F(RunnerTest, MissingSubScriptRunsThePreviouslyLoadedOneAgain) {
   SetMainScript({"执行子脚本:子.txt|1次", "执行子脚本:没有.txt|1次"});
   Run(RunMode::Main, 1);
   EXPECT_EQ(TypedTexts(), Lines({"s", "s"}));
+}
+
+TEST_F(RunnerTest, SubScriptsThatCallThemselvesStopNestingAtTheBound) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::string refused;  // the script whose call at the bound is refused
+  };
+  const std::vector<Case> cases{
+      {"directly", {{"自己.txt", {"文本:x", "执行子脚本:自己.txt|1次"}}}, "自己.txt"},
+      {"through another",
+       {{"甲.txt", {"文本:x", "执行子脚本:乙.txt|1次"}}, {"乙.txt", {"文本:x", "执行子脚本:甲.txt|1次"}}},
+       "甲.txt"},  // level 64 is 乙, whose call of 甲 is refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    for (const auto& [name, lines] : c.files) WriteScript(name, lines);
+    SetMainScript({"执行子脚本:" + c.files.front().first + "|1次", "文本:main"});
+    Run(RunMode::Main, 1);
+
+    const auto typed = TypedTexts();
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed.back(), "main") << "the main run goes on after the refused call";
+    EXPECT_EQ(typed.size(), static_cast<std::size_t>(kMaxSubScriptDepth) + 1);
+    const auto log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "子脚本嵌套超过64层，不再执行:" + c.refused), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "执行脚本完成"), kMaxSubScriptDepth + 1)
+        << "every level ends as a run ends";
+    EXPECT_EQ(log.back(), "执行脚本完成");
+  }
 }
 
 TEST_F(RunnerTest, ClearingTheSharedRunFlagEndsNestedAndOuterRunsAtOnce) {
