@@ -21,7 +21,7 @@ StepOutcome ColourCheckStep(RunSession& session, const ScriptStep& step) {
   bool matched = false;
   if (auto plugin = env.automation.Get()) {
     const ProbeResult found = MatchPointColour(*plugin, point.x, point.y, point.colour, similarity);
-    matched = found.x == point.x && found.y == point.y;  // a neighbouring pixel is no match
+    matched = ProbeMatchesPoint(found, point.x, point.y);  // a neighbouring pixel is no match
   }
   const std::string& argument = check->argument;
 
