@@ -1,5 +1,8 @@
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "core/number_text.h"
@@ -120,35 +123,60 @@ TEST_F(JumpTest, JumpsFollowTheRunnersRules) {
     int passes;
     double seconds;
     std::vector<std::string> typed;
+    std::string logged;  // the log line of a jump to a line that does not exist, if any
   };
   const std::vector<Case> cases{
-      {"no jump goes on with the next line", {"文本:a", "颜色判断:-", "文本:b"}, 1, 0, Lines({"a", "b"})},
+      {"no jump goes on with the next line", {"文本:a", "颜色判断:-", "文本:b"}, 1, 0, Lines({"a", "b"}), ""},
       {"no jump goes on after the row selected meanwhile",
        {"颜色判断:选2", "文本:b", "文本:c", "文本:d"},
        1,
        0,
-       Lines({"d"})},
-      {"a jump to line 1 continues at line 1", {"文本:a", "颜色判断:1", "文本:b"}, 1, 0.05, {}},
+       Lines({"d"}),
+       ""},
+      {"a jump to line 1 continues at line 1", {"文本:a", "颜色判断:1", "文本:b"}, 1, 0.05, {}, ""},
       {"a jump to the line after the last ends the pass and counts it",
        {"文本:a", "颜色判断:4", "文本:b"},
        2,
        0,
-       Lines({"a", "a"})},
-      {"a jump forward skips lines", {"颜色判断:3", "文本:b", "文本:c"}, 1, 0, Lines({"c"})},
-      {"a jump beyond the line after the last ends the pass too",
-       {"文本:a", "颜色判断:9", "文本:b"},
+       Lines({"a", "a"}),
+       ""},
+      {"a jump forward skips lines", {"颜色判断:3", "文本:b", "文本:c"}, 1, 0, Lines({"c"}), ""},
+      {"a jump beyond the line after the last ends the pass and says so",
+       {"文本:a", "颜色判断:5", "文本:b"},
        2,
        0,
-       Lines({"a", "a"})},
-      {"a jump below line 1 reads no line and stays there until the time runs out",
+       Lines({"a", "a"}),
+       "跳转的行不存在:5"},
+      {"a jump to line 0 ends the pass and says so",
        {"文本:a", "颜色判断:0", "文本:b"},
+       2,
+       0,
+       Lines({"a", "a"}),
+       "跳转的行不存在:0"},
+      {"a jump below line 1 ends the pass and says so",
+       {"文本:a", "颜色判断:-3", "文本:b"},
+       2,
+       0,
+       Lines({"a", "a"}),
+       "跳转的行不存在:-3"},
+      {"the lowest int is a line that does not exist",
+       {"文本:a", "颜色判断:-2147483648", "文本:b"},
        1,
-       0.05,
-       Lines({"a"})},
+       0,
+       Lines({"a"}),
+       "跳转的行不存在:-2147483648"},
+      {"the highest int is a line that does not exist",
+       {"文本:a", "颜色判断:2147483647", "文本:b"},
+       1,
+       0,
+       Lines({"a"}),
+       "跳转的行不存在:2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
     env.lists.main.Select(-1);
     SetMainScript(c.script);
     Run(RunMode::Main, c.passes, c.seconds);
@@ -160,7 +188,57 @@ TEST_F(JumpTest, JumpsFollowTheRunnersRules) {
     } else {
       EXPECT_EQ(typed, c.typed);
     }
+    const auto log = LogMessages();
+    const auto jump_logs =
+        std::count_if(log.begin(), log.end(), [](const std::string& m) { return m.rfind("跳转的行不存在:", 0) == 0; });
+    if (c.logged.empty()) {
+      EXPECT_EQ(jump_logs, 0);
+    } else {
+      EXPECT_EQ(jump_logs, c.passes);
+      EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end());
+    }
+    EXPECT_EQ(log.back(), "执行脚本完成");
   }
+}
+
+// Thread CPU time, which a busy loop uses up and a wait does not, whatever else the machine runs.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST_F(RunnerTest, AStalledRunWaitsBetweenReadsInsteadOfSpinning) {
+  SetMainScript({"文本:a", "未知:x", "文本:b"});
+  const auto cpu_before = ThreadCpuTime();
+  const auto started = Clock::now();
+  Run(RunMode::Main, 1, 0.5);
+  const auto wall = Clock::now() - started;
+  const auto cpu = ThreadCpuTime() - cpu_before;
+  std::cout << "stalled for " << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() << " ms using "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms of CPU\n";
+  EXPECT_EQ(TypedTexts(), Lines({"a"}));
+  EXPECT_GE(wall, 500ms) << "the stall lasts until the run time runs out";
+  EXPECT_LT(cpu, wall / 4) << "the stalled run kept a core busy";
+}
+
+TEST_F(RunnerTest, AStalledRunTakesAnEditOfItsLineAndStopsAtOnce) {
+  SetMainScript({"未知:x", "文本:b"});
+  std::jthread run([this](std::stop_token stop) {
+    RunSession session{env, stop, held};
+    RunScript(session, RunMode::Main, 0, 0);
+  });
+  std::this_thread::sleep_for(120ms);
+  EXPECT_TRUE(TypedTexts().empty());
+  env.lists.main.SetLineText(0, "文本:a");  // the fixed line runs at its next read
+  ASSERT_TRUE(WaitUntil([this] { return TypedTexts().size() >= 2; }));
+  env.lists.main.SetLineText(0, "未知:again");
+  env.lists.main.SetLineText(1, "未知:again");
+  std::this_thread::sleep_for(120ms);
+  const auto stopped = Clock::now();
+  run.request_stop();
+  run.join();
+  EXPECT_LT(Clock::now() - stopped, 2s) << "a stop ends the stall at once";
 }
 
 TEST_F(RunnerTest, SubScriptRunsItsPassesThenTheCallerGoesOn) {
