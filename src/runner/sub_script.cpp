@@ -1,12 +1,18 @@
 #include "runner/sub_script.h"
 
 #include "runner/run_script.h"
+#include "script/file_name.h"
 #include "script/script_file.h"
 
 namespace qs {
 
 bool LoadSubScript(RunnerEnvironment& env, RunMode mode, const std::string& file_name) {
   if (file_name.empty()) return true;
+  if (!IsPlainFileName(file_name)) {
+    // A path could reach any file the program can read; it fails as a missing file does.
+    env.log.LogLine("脚本名不合法:" + file_name);
+    return false;
+  }
   auto rows = ReadScriptFile(env.ScriptFolder() / file_name, ScriptOpenMode::ReadOnly);
   if (!rows) return false;
   env.log.LogLine("执行脚本:" + file_name);

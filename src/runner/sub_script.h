@@ -9,7 +9,8 @@
 namespace qs {
 
 // Loads a file of the scripts folder into the list of `mode`. An empty name loads nothing and
-// succeeds; a file that cannot be opened leaves the list as it was and fails.
+// succeeds; a name that is not a plain file name (a path, "..") is logged and fails; a file that
+// cannot be opened leaves the list as it was and fails.
 bool LoadSubScript(RunnerEnvironment& env, RunMode mode, const std::string& file_name);
 
 // How deep sub-scripts may nest on one thread. A script that calls itself, directly or through

@@ -9,6 +9,8 @@
 #include "runner/runner_fixture.h"
 #include "runner/sub_script.h"
 #include "runner/wait_until.h"
+#include "script/file_name.h"
+#include "script/script_file.h"
 
 namespace qs::test {
 namespace {
@@ -257,6 +259,31 @@ TEST_F(RunnerTest, MissingSubScriptRunsThePreviouslyLoadedOneAgain) {
   SetMainScript({"执行子脚本:子.txt|1次", "执行子脚本:没有.txt|1次"});
   Run(RunMode::Main, 1);
   EXPECT_EQ(TypedTexts(), Lines({"s", "s"}));
+}
+
+TEST_F(RunnerTest, ASubScriptNameThatIsAPathIsRefusedLikeAMissingFile) {
+  WriteScript("子.txt", {"文本:s"});
+  ASSERT_TRUE(WriteScriptFile(data.Path() / "外面.txt", {"文本:outside"}));
+  for (const std::string& name : std::vector<std::string>{"../外面.txt", data.Path().string() + "/外面.txt",
+                                                          "sub/子.txt", "..", ".", "..\\外面.txt", "./子.txt"}) {
+    SCOPED_TRACE(name);
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    SetMainScript({"执行子脚本:子.txt|1次", "执行子脚本:" + name + "|1次"});
+    Run(RunMode::Main, 1);
+    EXPECT_EQ(TypedTexts(), Lines({"s", "s"})) << "the sub-script loaded before runs again";
+    const auto log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "脚本名不合法:" + name), 1);
+  }
+}
+
+TEST(FileName, PlainNamesOnly) {
+  for (const char* name : {"打怪.txt", "a..b.txt", "..txt", "物品图片.bmp", " x"})
+    EXPECT_TRUE(IsPlainFileName(name)) << name;
+  for (const char* name : {"", ".", "..", "/etc/passwd", "a/b", "a\\b", "c:\\x.txt", "../x"})
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+  EXPECT_FALSE(IsPlainFileName(std::string_view("a\0b", 3)));
 }
 
 TEST_F(RunnerTest, SubScriptsThatCallThemselvesStopNestingAtTheBound) {

@@ -169,6 +169,11 @@ TEST(ScriptLine, ParsesEveryKind) {
        "find a.bmp 0,0,1,1 0.9 找到(found) 执行子脚本(sub) [打怪.txt]=0 none+0,0"},
       {"寻找图片:(a.bmp)|0,0,1,1|0.9|找到|飞走|1", LineKind::FindPicture, "(a.bmp)|0,0,1,1|0.9|找到|飞走|1",
        "find a.bmp 0,0,1,1 0.9 找到(found) 飞走(none) [1]=1 none+0,0"},
+      // An empty last field is an empty argument, not a missing field.
+      {"寻找图片:(a.bmp)|0,0,1,1|0.9|找到|执行子脚本|", LineKind::FindPicture, "(a.bmp)|0,0,1,1|0.9|找到|执行子脚本|",
+       "find a.bmp 0,0,1,1 0.9 找到(found) 执行子脚本(sub) []=0 none+0,0"},
+      {"寻找图片:(a.bmp)|0,0,1,1|0.9|找到||", LineKind::FindPicture, "(a.bmp)|0,0,1,1|0.9|找到||",
+       "find a.bmp 0,0,1,1 0.9 找到(found) (none) []=0 none+0,0"},
       {"寻找图片:a.bmp", LineKind::FindPicture, "a.bmp", "malformed"},
       {"寻找图片:(a.bmp)", LineKind::FindPicture, "(a.bmp)", "malformed"},
       {"寻找图片:a.bmp)|0,0,1,1|0.9|找到|跳转到|1", LineKind::FindPicture, "a.bmp)|0,0,1,1|0.9|找到|跳转到|1",
