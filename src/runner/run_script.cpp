@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/interruption.h"
+
 namespace qs {
 namespace {
 
@@ -30,6 +32,8 @@ int NextRow(RunnerEnvironment& env, const StepOutcome& outcome, LineKind kind, i
 
 void RunScript(RunSession& session, RunMode mode, int pass_count, double run_seconds) {
   RunnerEnvironment& env = session.env;
+  // Searches deep inside a step poll this, so a stop (or a cleared run flag) cuts them short.
+  const InterruptionScope interruption(session.stop, &env.run_flag);
   ScriptList& list = env.lists.ForMode(mode);
   if (auto message = RunStartMessage(mode)) env.log.LogLine(*message);
   const bool single_step = IsSingleStepMode(mode);

@@ -23,6 +23,7 @@ StepOutcome ColourCheckStep(RunSession& session, const ScriptStep& step) {
     const ProbeResult found = MatchPointColour(*plugin, point.x, point.y, point.colour, similarity);
     matched = ProbeMatchesPoint(found, point.x, point.y);  // a neighbouring pixel is no match
   }
+  if (session.Interrupted()) return StepOutcome::Branch(std::nullopt);
   const std::string& argument = check->argument;
 
   if (check->when_matched != matched) {

@@ -52,6 +52,8 @@ StepOutcome FindPictureStep(RunSession& session, const ScriptStep& step) {
     result =
         FindPicECall(*plugin, line->x1, line->y1, line->x2, line->y2, line->pictures, "202020", line->similarity, 0);
   }
+  // A search cut short by a stop found nothing worth acting on.
+  if (session.Interrupted()) return StepOutcome::Branch(std::nullopt);
   const bool found = result != kNotFound;
   // Clamped like every coordinate, so the capture rectangle and the offsets below stay in range.
   const int x = found ? ReadCoordinate(PieceOf(result, "|", 2)) : -1;

@@ -45,6 +45,13 @@ class ColourCheckTest : public RunnerTest {
     return TypedTexts();
   }
   std::string CheckLog() const { return LogMessages().at(1); }
+  // Executes one colour-check line directly, in a run that goes on.
+  StepOutcome Step(const std::string& line) {
+    std::stop_source never;
+    RunSession session{env, never.get_token(), held};
+    env.run_flag.Store(1);  // as the run that executes the line has set it
+    return ColourCheckStep(session, ParseScriptLine(line));
+  }
 };
 
 TEST_F(ColourCheckTest, OutcomesActionsAndTheirLogTexts) {
@@ -98,9 +105,7 @@ TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
     SCOPED_TRACE(c.box);
     controls.SetText("编辑框_找色相似度", c.box);
     EXPECT_CALL(*mock, FindColorE(119, 84, 121, 86, "FF8800", DoubleEq(c.sent), 4)).WillOnce(Return("120|85"));
-    std::stop_source never;
-    RunSession session{env, never.get_token(), held};
-    EXPECT_EQ(ColourCheckStep(session, ParseScriptLine("颜色判断:120,85|FF8800|满足|跳转到|7")).jump, 7);
+    EXPECT_EQ(Step("颜色判断:120,85|FF8800|满足|跳转到|7").jump, 7);
     testing::Mock::VerifyAndClearExpectations(mock.get());
   }
 }
@@ -109,9 +114,7 @@ TEST_F(ColourCheckTest, PointsAtTheEdgeOfTheCoordinateRangeProbeWithoutOverflow)
   auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
   env.automation.Set(mock);
   EXPECT_CALL(*mock, FindColorE(32766, -32768, 32767, -32767, "FF8800", _, 4)).WillOnce(Return("32767|-32768"));
-  std::stop_source never;
-  RunSession session{env, never.get_token(), held};
-  EXPECT_EQ(ColourCheckStep(session, ParseScriptLine("颜色判断:2147483647,-2147483648|FF8800|满足|跳转到|7")).jump, 7);
+  EXPECT_EQ(Step("颜色判断:2147483647,-2147483648|FF8800|满足|跳转到|7").jump, 7);
 }
 
 // Only the answer "found exactly at the point" matches: the not-found answer "-1|-1" is never a
@@ -132,13 +135,11 @@ TEST_F(ColourCheckTest, OnlyAnAnswerAtThePointItselfMatches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.point) + " answered " + c.answer);
     ON_CALL(*mock, FindColorE(_, _, _, _, _, _, _)).WillByDefault(Return(c.answer));
-    std::stop_source never;
-    RunSession session{env, never.get_token(), held};
     const auto line = [&](const char* outcome) {
-      return ParseScriptLine(std::string("颜色判断:") + c.point + "|FF8800|" + outcome + "|跳转到|5");
+      return std::string("颜色判断:") + c.point + "|FF8800|" + outcome + "|跳转到|5";
     };
-    EXPECT_EQ(ColourCheckStep(session, line("满足")).jump, c.matched ? std::optional<int>(5) : std::nullopt);
-    EXPECT_EQ(ColourCheckStep(session, line("不满足")).jump, c.matched ? std::nullopt : std::optional<int>(5));
+    EXPECT_EQ(Step(line("满足")).jump, c.matched ? std::optional<int>(5) : std::nullopt);
+    EXPECT_EQ(Step(line("不满足")).jump, c.matched ? std::nullopt : std::optional<int>(5));
   }
 }
 
