@@ -1,10 +1,8 @@
 #include "runner/input_steps.h"
 
 #include <chrono>
-#include <functional>
-#include <map>
+#include <variant>
 
-#include "core/text_split.h"
 #include "runner/shield_file.h"
 
 namespace qs {
@@ -14,47 +12,48 @@ using namespace std::chrono_literals;
 using Held = HeldInputs::Button;
 
 StepOutcome MoveStep(RunSession& s, const ScriptStep& step) {
-  MovePointerAction(s, step.operand);
+  // A move without "," does nothing at all, not even a log line.
+  if (const auto* move = std::get_if<MoveOperand>(&step.parsed)) MovePointerAction(s, *move);
   return StepOutcome::Advance();
 }
 
 StepOutcome MouseStep(RunSession& s, const ScriptStep& step) {
-  MouseButtonAction(s, step.operand);
+  MouseButtonAction(s, std::get<MouseOperand>(step.parsed));
   return StepOutcome::Advance();
 }
 
 StepOutcome KeyboardStep(RunSession& s, const ScriptStep& step) {
-  KeyboardAction(s, step.operand);
+  KeyboardAction(s, std::get<KeyOperand>(step.parsed));
   return StepOutcome::Advance();
 }
 
 StepOutcome CombinationStep(RunSession& s, const ScriptStep& step) {
   // Three keyboard steps with the names as the line wrote them, so each logs its own line.
-  const std::string first = PieceOf(step.operand, "+", 1);
-  const std::string second = PieceOf(step.operand, "+", 2);
-  KeyboardAction(s, first + "|按住");
+  const auto& combination = std::get<CombinationOperand>(step.parsed);
+  KeyboardAction(s, combination.held);
   if (!s.Wait(200ms)) return StepOutcome::Advance();  // a stop releases the held key
-  KeyboardAction(s, second + "|按下");
+  KeyboardAction(s, combination.pressed);
   if (!s.Wait(200ms)) return StepOutcome::Advance();
-  KeyboardAction(s, first + "|松开");
+  KeyboardAction(s, combination.released);
   return StepOutcome::Advance();
 }
 
 StepOutcome TextStep(RunSession& s, const ScriptStep& step) {
-  s.env.log.LogLine("向窗口发送文本-" + step.operand);
+  const std::string& text = std::get<TextOperand>(step.parsed).text;
+  s.env.log.LogLine("向窗口发送文本-" + text);
   auto plugin = s.env.automation.Get();
   if (!plugin) return StepOutcome::Advance();
   const WindowHandle bound = s.env.bound_window.load();
   switch (s.env.controls.SelectedIndex("组合框_文本模式")) {
     case 0:
-      plugin->SendString(bound, step.operand);
+      plugin->SendString(bound, text);
       break;
     case 1:
-      plugin->SendString2(bound, step.operand);
+      plugin->SendString2(bound, text);
       break;
     case 2:
       // The foreground text mode types into whatever window lies under the pointer.
-      plugin->SendString2(s.env.platform.WindowFromPoint(s.env.platform.CursorPosition()), step.operand);
+      plugin->SendString2(s.env.platform.WindowFromPoint(s.env.platform.CursorPosition()), text);
       break;
     default:
       break;
@@ -101,42 +100,59 @@ StepOutcome ActivateStep(RunSession& s, const ScriptStep&) {
 
 }  // namespace
 
-void MovePointerAction(RunSession& s, const std::string& move_operand) {
-  const auto point = ReadMoveOperand(move_operand);
-  if (!point) return;  // no "," : nothing at all, not even a log line
+void MovePointerAction(RunSession& s, const MoveOperand& move) {
   if (ShieldModeOn(s.env)) {
-    ShieldMove(s.env, move_operand);
+    ShieldMove(s.env, move.text);
   } else if (auto plugin = s.env.automation.Get()) {
-    plugin->MoveTo(point->x, point->y);
+    plugin->MoveTo(move.x, move.y);
   }
-  s.env.log.LogLine("鼠标移动到:" + move_operand);
+  s.env.log.LogLine("鼠标移动到:" + move.text);
 }
 
-void MouseButtonAction(RunSession& s, const std::string& action) {
-  s.env.log.LogLine("鼠标;" + action);
+void MouseButtonAction(RunSession& s, const MouseOperand& mouse) {
+  s.env.log.LogLine("鼠标;" + mouse.name);
   if (ShieldModeOn(s.env)) {
-    ShieldMouse(s.env, action);
+    ShieldMouse(s.env, mouse.name);
     return;
   }
   auto plugin = s.env.automation.Get();
   if (!plugin) return;
+  AutomationPlugin& p = *plugin;
   HeldInputs& held = s.held;
-  static const std::map<std::string, std::function<void(AutomationPlugin&, HeldInputs&)>> actions{
-      {"左键单击", [](AutomationPlugin& p, HeldInputs&) { p.LeftClick(); }},
-      {"左键双击", [](AutomationPlugin& p, HeldInputs&) { p.LeftDoubleClick(); }},
-      {"左键按下", [](AutomationPlugin& p, HeldInputs& h) { p.LeftDown(), h.ButtonDown(Held::Left); }},
-      {"左键弹起", [](AutomationPlugin& p, HeldInputs& h) { p.LeftUp(), h.ButtonUp(Held::Left); }},
-      {"右键单击", [](AutomationPlugin& p, HeldInputs&) { p.RightClick(); }},
-      {"右键按下", [](AutomationPlugin& p, HeldInputs& h) { p.RightDown(), h.ButtonDown(Held::Right); }},
-      {"右键弹起", [](AutomationPlugin& p, HeldInputs& h) { p.RightUp(), h.ButtonUp(Held::Right); }},
-  };
-  if (auto it = actions.find(action); it != actions.end()) it->second(*plugin, held);
+  switch (mouse.action) {
+    case MouseAction::LeftClick:
+      p.LeftClick();
+      break;
+    case MouseAction::LeftDoubleClick:
+      p.LeftDoubleClick();
+      break;
+    case MouseAction::LeftDown:
+      p.LeftDown();
+      held.ButtonDown(Held::Left);
+      break;
+    case MouseAction::LeftUp:
+      p.LeftUp();
+      held.ButtonUp(Held::Left);
+      break;
+    case MouseAction::RightClick:
+      p.RightClick();
+      break;
+    case MouseAction::RightDown:
+      p.RightDown();
+      held.ButtonDown(Held::Right);
+      break;
+    case MouseAction::RightUp:
+      p.RightUp();
+      held.ButtonUp(Held::Right);
+      break;
+    case MouseAction::None:
+      break;  // any other name does nothing after its log line
+  }
 }
 
-void KeyboardAction(RunSession& s, const std::string& key_operand) {
-  if (key_operand.empty()) return;  // an empty key operand does nothing and logs nothing
-  s.env.log.LogLine("键盘操作:" + key_operand);
-  const KeyOperand key = ReadKeyOperand(key_operand);
+void KeyboardAction(RunSession& s, const KeyOperand& key) {
+  if (key.text.empty()) return;  // an empty key operand does nothing and logs nothing
+  s.env.log.LogLine("键盘操作:" + key.text);
   if (ShieldModeOn(s.env)) {
     ShieldKey(s.env, key.key_name, key.code, key.action);
     return;

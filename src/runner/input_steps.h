@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "runner/runner_environment.h"
 #include "runner/step_table.h"
 
@@ -11,11 +9,12 @@ namespace qs {
 // alarm and activate lines.
 void RegisterInputSteps(StepTable& table);
 
-// The mouse-button and keyboard actions, also called directly by the monitors and the mode
-// test: an action name such as "左键单击", and a key operand such as "A|按住".
-void MouseButtonAction(RunSession& session, const std::string& action);
-// The move step with an operand "x,y": moves and logs; an operand without "," does nothing.
-void MovePointerAction(RunSession& session, const std::string& move_operand);
-void KeyboardAction(RunSession& session, const std::string& key_operand);
+// The mouse-button, move and keyboard actions, also called by the find-picture step, the
+// monitors and the mode test with operands read by the script layer (ReadMouseOperand,
+// ReadKeyOperand ...). Each logs its line as the step does.
+void MouseButtonAction(RunSession& session, const MouseOperand& mouse);
+void MovePointerAction(RunSession& session, const MoveOperand& move);
+// An operand with an empty text does nothing and logs nothing.
+void KeyboardAction(RunSession& session, const KeyOperand& key);
 
 }  // namespace qs

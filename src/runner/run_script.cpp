@@ -2,22 +2,38 @@
 
 #include <chrono>
 
+#include "core/interruption.h"
+
 namespace qs {
 namespace {
 
+// How long a run stalled on a line of no known kind waits before it reads the line again: the
+// stall goes on until the run time ends or the run is stopped, and an edit of the line takes
+// effect, without keeping a core busy.
+constexpr std::chrono::milliseconds kStallPause{50};
+
 // Where the run goes after a step, before the end-of-list test.
-int NextRow(const StepOutcome& outcome, LineKind kind, int current_row, const ScriptList& list) {
+int NextRow(RunnerEnvironment& env, const StepOutcome& outcome, LineKind kind, int current_row,
+            const ScriptList& list) {
   if (kind == LineKind::Unknown) return current_row;  // a line of no known kind never advances
   if (!outcome.branching) return current_row + 1;
   // No jump continues after the row selected now: the user may have picked another row meanwhile.
   if (!outcome.jump) return list.SelectedRow() + 1;
-  return *outcome.jump - 1;
+  // Lines 1 to the row count exist, and the line after the last ends the pass. Any other target
+  // (it may be anything an int holds) names no line: the pass ends there too, and the log says so.
+  const int rows = list.RowCount();
+  const long long target = *outcome.jump;
+  if (target >= 1 && target <= static_cast<long long>(rows) + 1) return static_cast<int>(target - 1);
+  env.log.LogLine("跳转的行不存在:" + std::to_string(target));
+  return rows;
 }
 
 }  // namespace
 
 void RunScript(RunSession& session, RunMode mode, int pass_count, double run_seconds) {
   RunnerEnvironment& env = session.env;
+  // Searches deep inside a step poll this, so a stop (or a cleared run flag) cuts them short.
+  const InterruptionScope interruption(session.stop, &env.run_flag);
   ScriptList& list = env.lists.ForMode(mode);
   if (auto message = RunStartMessage(mode)) env.log.LogLine(*message);
   const bool single_step = IsSingleStepMode(mode);
@@ -25,7 +41,7 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
 
   int row = list.SelectedRow();
   if (row < 0) row = 0;
-  int pass = 1;
+  long long pass = 1;  // an endless run of empty passes counts on without overflow
   env.run_flag.Store(1);
   const auto start = std::chrono::steady_clock::now();
 
@@ -43,7 +59,7 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
     const StepOutcome outcome = env.steps.Execute(session, step);
     if (session.StopRequested()) return;
 
-    row = NextRow(outcome, step.kind, row, list);
+    row = NextRow(env, outcome, step.kind, row, list);
     // A row past the end (the list shrank under the run, or a jump beyond the last line)
     // ends the pass like the end of the list does, instead of reading empty rows for ever.
     if (row >= list.RowCount()) {
@@ -56,6 +72,7 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
       list.Select(row);
       break;
     }
+    if (step.kind == LineKind::Unknown) session.Wait(kStallPause);
   } while (env.run_flag.Load() == 1);
 
   if (mode == RunMode::Main) {

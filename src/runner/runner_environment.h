@@ -65,8 +65,12 @@ struct RunSession {
   RunnerEnvironment& env;
   std::stop_token stop;
   HeldInputs& held;
+  int sub_script_depth = 0;  // sub-script runs now nested in this chain (see kMaxSubScriptDepth)
 
   bool StopRequested() const { return stop.stop_requested(); }
+  // A stop, or the shared run flag cleared: the run ends at its next line, so a step that has
+  // just waited for the automation object acts on nothing it found.
+  bool Interrupted() const { return StopRequested() || env.run_flag.Load() == 0; }
   // Waits up to `duration`; false when a stop or a cleared run flag cut the wait short.
   bool Wait(std::chrono::milliseconds duration) const { return env.run_flag.SleepWhileSet(duration, stop); }
 };

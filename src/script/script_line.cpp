@@ -5,6 +5,8 @@
 
 #include "core/number_text.h"
 #include "core/text_split.h"
+#include "script/branch_operands.h"
+#include "script/coordinates.h"
 #include "script/key_table.h"
 
 namespace qs {
@@ -28,6 +30,16 @@ constexpr std::array<std::pair<LineKind, std::string_view>, 13> kKeywords = {{
     {LineKind::FindPicture, "寻找图片"},
 }};
 
+constexpr std::array<std::pair<std::string_view, MouseAction>, 7> kMouseActions = {{
+    {"左键单击", MouseAction::LeftClick},
+    {"左键双击", MouseAction::LeftDoubleClick},
+    {"左键按下", MouseAction::LeftDown},
+    {"左键弹起", MouseAction::LeftUp},
+    {"右键单击", MouseAction::RightClick},
+    {"右键按下", MouseAction::RightDown},
+    {"右键弹起", MouseAction::RightUp},
+}};
+
 LineKind KindOf(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return LineKind::Unknown;
@@ -36,6 +48,45 @@ LineKind KindOf(std::string_view line) {
     if (keyword == word) return kind;
   }
   return LineKind::Unknown;
+}
+
+template <typename Operand>
+StepOperand OrMalformed(std::optional<Operand> operand, const char* reason) {
+  if (operand) return std::move(*operand);
+  return MalformedOperand{reason};
+}
+
+StepOperand ReadOperand(LineKind kind, std::string_view operand) {
+  switch (kind) {
+    case LineKind::Move:
+      return OrMalformed(ReadMoveOperand(operand), "移动缺少逗号");
+    case LineKind::Mouse:
+      return ReadMouseOperand(operand);
+    case LineKind::Combination:
+      return ReadCombinationOperand(operand);
+    case LineKind::Keyboard:
+      return ReadKeyOperand(operand);
+    case LineKind::Text:
+      return TextOperand{std::string(operand)};
+    case LineKind::Delay:
+      return ReadDelayOperand(operand);
+    case LineKind::ColourPause:
+    case LineKind::PicturePause:
+      return PauseOperand{operand == "恢复"};
+    case LineKind::Alarm:
+      return ReadAlarmOperand(operand);
+    case LineKind::SubScript:
+      return ReadSubScriptOperand(operand);
+    case LineKind::ColourCheck:
+      return OrMalformed(ReadColourCheckOperand(operand), "颜色判断缺少字段");
+    case LineKind::ActivateWindow:
+      return ActivateOperand{};
+    case LineKind::FindPicture:
+      return OrMalformed(ReadFindPictureOperand(operand), "寻找图片缺少字段");
+    case LineKind::Unknown:
+      break;
+  }
+  return std::monostate{};
 }
 
 }  // namespace
@@ -49,11 +100,21 @@ std::string_view KindKeyword(LineKind kind) {
 
 std::optional<MoveOperand> ReadMoveOperand(std::string_view operand) {
   if (operand.find(',') == std::string_view::npos) return std::nullopt;
-  return MoveOperand{ReadTruncatedInt(PieceOf(operand, ",", 1)), ReadTruncatedInt(PieceOf(operand, ",", 2))};
+  return MoveOperand{ReadCoordinate(PieceOf(operand, ",", 1)), ReadCoordinate(PieceOf(operand, ",", 2)),
+                     std::string(operand)};
+}
+
+MouseOperand ReadMouseOperand(std::string_view name) {
+  MouseOperand mouse{std::string(name), MouseAction::None};
+  for (const auto& [text, action] : kMouseActions) {
+    if (name == text) mouse.action = action;
+  }
+  return mouse;
 }
 
 KeyOperand KeyWithAction(std::string_view key_name, std::string_view action) {
   KeyOperand key;
+  key.text = std::string(key_name) + "|" + std::string(action);
   key.key_name = MapDisplayName(key_name);
   key.code = ScriptKeyCode(key.key_name);
   key.action = std::string(action);
@@ -63,12 +124,15 @@ KeyOperand KeyWithAction(std::string_view key_name, std::string_view action) {
 KeyOperand ReadKeyOperand(std::string_view operand) {
   const std::vector<std::string> pieces = SplitText(operand, "|");
   const std::string name = pieces.empty() ? std::string() : pieces[0];
-  return KeyWithAction(name, pieces.size() <= 1 ? std::string_view("按下") : std::string_view(pieces[1]));
+  KeyOperand key = KeyWithAction(name, pieces.size() <= 1 ? std::string_view("按下") : std::string_view(pieces[1]));
+  key.text = std::string(operand);
+  return key;
 }
 
 CombinationOperand ReadCombinationOperand(std::string_view operand) {
-  return CombinationOperand{KeyWithAction(PieceOf(operand, "+", 1), "按住"),
-                            KeyWithAction(PieceOf(operand, "+", 2), "按下")};
+  const std::string first = PieceOf(operand, "+", 1);
+  return CombinationOperand{KeyWithAction(first, "按住"), KeyWithAction(PieceOf(operand, "+", 2), "按下"),
+                            KeyWithAction(first, "松开")};
 }
 
 AlarmOperand ReadAlarmOperand(std::string_view operand) {
@@ -96,38 +160,7 @@ ScriptStep ParseScriptLine(std::string_view line) {
   } else {
     step.operand = PieceOf(line, ":", 2);
   }
-  const std::string_view operand = step.operand;
-  switch (step.kind) {
-    case LineKind::Move:
-      if (auto move = ReadMoveOperand(operand)) step.parsed = *move;
-      break;
-    case LineKind::Keyboard:
-      step.parsed = ReadKeyOperand(operand);
-      break;
-    case LineKind::Combination:
-      step.parsed = ReadCombinationOperand(operand);
-      break;
-    case LineKind::ColourPause:
-    case LineKind::PicturePause:
-      step.parsed = PauseOperand{operand == "恢复"};
-      break;
-    case LineKind::Alarm:
-      step.parsed = ReadAlarmOperand(operand);
-      break;
-    case LineKind::SubScript:
-      step.parsed = ReadSubScriptOperand(operand);
-      break;
-    case LineKind::Delay:
-      step.parsed = ReadDelayOperand(operand);
-      break;
-    case LineKind::Mouse:
-    case LineKind::Text:
-    case LineKind::ColourCheck:
-    case LineKind::ActivateWindow:
-    case LineKind::FindPicture:
-    case LineKind::Unknown:
-      break;  // their executors read the operand text themselves
-  }
+  step.parsed = ReadOperand(step.kind, step.operand);
   return step;
 }
 

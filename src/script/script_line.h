@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "script/script_operands.h"
+
 namespace qs {
 
 // The thirteen kinds of script line, in the order the runner recognises them.
@@ -30,56 +32,28 @@ inline constexpr int kLineKindCount = 14;
 // The keyword of a kind as it stands before the first ":" ("" for Unknown).
 std::string_view KindKeyword(LineKind kind);
 
-struct MoveOperand {
-  int x = 0;
-  int y = 0;
-};
+using StepOperand = std::variant<std::monostate, MoveOperand, MouseOperand, KeyOperand, CombinationOperand, TextOperand,
+                                 DelayOperand, PauseOperand, AlarmOperand, SubScriptOperand, ColourCheckOperand,
+                                 ActivateOperand, FindPictureOperand, MalformedOperand>;
 
-struct KeyOperand {
-  std::string key_name;         // after the display-name mapping
-  int code = 0;                 // virtual-key code, 0 for an unknown name
-  std::string action = "按下";  // "按下", "按住", "松开" or whatever the line holds
-};
-
-struct CombinationOperand {
-  KeyOperand held;     // K1, held around the second key
-  KeyOperand pressed;  // K2
-};
-
-struct PauseOperand {
-  bool resume = false;  // "恢复" resumes; any other word pauses
-};
-
-struct AlarmOperand {
-  int count = 0;  // 0 sounds until the run is stopped
-};
-
-struct SubScriptOperand {
-  std::string file;  // bare file name inside the scripts folder
-  int passes = 0;    // 0 runs without end
-};
-
-struct DelayOperand {
-  int milliseconds = 0;  // as written; a negative delay waits 0
-};
-
-// One parsed line: its kind, the operand text the executors receive and, for the kinds
-// this layer understands, the operand already read. Move lines without "," carry no
-// MoveOperand (such a line does nothing at all).
+// One line, read once: its kind, the operand text and the operand read by its kind's grammar.
+// Unknown lines carry no operand; a move without ",", a colour check or a find-picture line
+// that lacks fields carry a MalformedOperand.
 struct ScriptStep {
   LineKind kind = LineKind::Unknown;
   std::string line;     // the whole line text
   std::string operand;  // piece 2 at ":", or for 组合键 everything after "组合键:"
-  std::variant<std::monostate, MoveOperand, KeyOperand, CombinationOperand, PauseOperand, AlarmOperand,
-               SubScriptOperand, DelayOperand>
-      parsed;
+  StepOperand parsed;
 };
 
 ScriptStep ParseScriptLine(std::string_view line);
 
-// The operand readers, one per operand grammar.
+// The operand readers, one per operand grammar (the colour-check and find-picture ones are in
+// script/branch_operands.h).
 std::optional<MoveOperand> ReadMoveOperand(std::string_view operand);
+MouseOperand ReadMouseOperand(std::string_view name);
 KeyOperand ReadKeyOperand(std::string_view operand);
+// A key name and an action as one keyboard operation would log them (name "|" action).
 KeyOperand KeyWithAction(std::string_view key_name, std::string_view action);
 CombinationOperand ReadCombinationOperand(std::string_view operand);
 AlarmOperand ReadAlarmOperand(std::string_view operand);

@@ -6,10 +6,8 @@
 namespace qs {
 
 void RegisterWatchSteps(StepTable& table) {
-  table.Register(LineKind::ColourCheck,
-                 [](RunSession& session, const ScriptStep& step) { return ColourCheckStep(session, step.operand); });
-  table.Register(LineKind::FindPicture,
-                 [](RunSession& session, const ScriptStep& step) { return FindPictureStep(session, step.operand); });
+  table.Register(LineKind::ColourCheck, ColourCheckStep);
+  table.Register(LineKind::FindPicture, FindPictureStep);
 }
 
 }  // namespace qs

@@ -46,8 +46,34 @@ check "the default similarity 0.8 takes F0F0F0 for white" grep -q ":脚本颜色
 QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity 1.0
 check "--colour-similarity 1.0 does not" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
 
+# check lists, per line, what a run would stumble on: one line of each kind of mistake.
+mkdir -p "$work/checked/脚本" "$work/checked/图片"
+printf '%s\r\n' "文本:a" "延迟:5" "移动:100" "颜色判断:1,1|FFFFFF|满足|跳转到|12" "执行子脚本:没有.txt|1次" \
+  "寻找图片:(没有.bmp)|0,0,1,1|0.9|找到|跳转到|1" "延时:１２" "报警:两次" "文本:z" |
+  iconv -f UTF-8 -t GB18030 >"$work/checked/脚本/错.txt"
+run_cli check 错.txt --data-dir "$work/checked"
+check "check of a faulty script exits 1" test "$status" -eq 1
+check "check names a line of no known kind" grep -q "^line 2: no known kind of line" "$work/out"
+check "check names a malformed operand" grep -q "^line 3: a move needs x,y" "$work/out"
+check "check names a jump out of range" grep -q "^line 4: jumps to line 12, which does not exist" "$work/out"
+check "check names a missing sub-script" grep -q "^line 5: the sub-script '没有.txt' is not in 脚本/" "$work/out"
+check "check names a missing picture" grep -q "^line 6: the picture '没有.bmp' is not in 图片/" "$work/out"
+check "check names full-width digits" grep -q "^line 7: the delay has full-width digits" "$work/out"
+check "check names a count that reads as 0" grep -q "^line 8: the count '两次' reads as 0" "$work/out"
+check "check says nothing of clean lines" test "$(wc -l <"$work/out")" -eq 7
+for sample_script in "$root"/examples/脚本/*.txt; do
+  run_cli check "$sample_script" --data-dir "$root/examples"
+  check "the sample $(basename "$sample_script") is clean" test "$status" -eq 0 -a -z "$out"
+done
+run_cli check "$work/missing.txt"
+check "check of a missing script exits 1 and names it" test "$status" -eq 1 -a -n "$err"
+run_cli run 错.txt --dry-run --seconds 1 --data-dir "$work/checked"
+check "run prints the same findings on standard error" test "$(grep -c "^qingsuo: warning: line " "$work/err")" -eq 7
+check "and runs all the same" grep -q ":向窗口发送文本-a$" "$work/out"
+
 for bad in "run" "run a.txt --count" "run a.txt --count abc" "run a.txt --count -1" "run a.txt --count 1 --endless" \
-  "run a.txt --bogus" "frobnicate" "run a.txt b.txt --dry-run"; do
+  "run a.txt --bogus" "frobnicate" "run a.txt b.txt --dry-run" "check" "check a.txt b.txt" "check a.txt --bogus" \
+  "check a.txt --data-dir"; do
   # shellcheck disable=SC2086
   run_cli $bad
   check "'$bad' is refused" test "$status" -eq 1 -a -n "$err"

@@ -174,8 +174,8 @@ TEST_F(InputStepTest, MonitorsCallTheMouseAndKeyboardActionsDirectly) {
   std::stop_source never;
   RunSession session{env, never.get_token(), held};
   desktop->SetPointer({130, 140});
-  MouseButtonAction(session, "右键单击");
-  KeyboardAction(session, "Space(空格)|按住");
+  MouseButtonAction(session, ReadMouseOperand("右键单击"));
+  KeyboardAction(session, ReadKeyOperand("Space(空格)|按住"));
   EXPECT_EQ(Received(), (std::vector<SimInput>{Button(K::ButtonDown, 3, 30, 40), Button(K::ButtonUp, 3, 30, 40),
                                                Key(K::KeyDown, 0x20)}));
   EXPECT_FALSE(held.Empty()) << "a held key is remembered for a later stop";

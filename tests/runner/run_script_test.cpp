@@ -1,10 +1,16 @@
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "core/number_text.h"
 #include "runner/runner_fixture.h"
+#include "runner/sub_script.h"
 #include "runner/wait_until.h"
+#include "script/file_name.h"
+#include "script/script_file.h"
 
 namespace qs::test {
 namespace {
@@ -119,35 +125,60 @@ TEST_F(JumpTest, JumpsFollowTheRunnersRules) {
     int passes;
     double seconds;
     std::vector<std::string> typed;
+    std::string logged;  // the log line of a jump to a line that does not exist, if any
   };
   const std::vector<Case> cases{
-      {"no jump goes on with the next line", {"文本:a", "颜色判断:-", "文本:b"}, 1, 0, Lines({"a", "b"})},
+      {"no jump goes on with the next line", {"文本:a", "颜色判断:-", "文本:b"}, 1, 0, Lines({"a", "b"}), ""},
       {"no jump goes on after the row selected meanwhile",
        {"颜色判断:选2", "文本:b", "文本:c", "文本:d"},
        1,
        0,
-       Lines({"d"})},
-      {"a jump to line 1 continues at line 1", {"文本:a", "颜色判断:1", "文本:b"}, 1, 0.05, {}},
+       Lines({"d"}),
+       ""},
+      {"a jump to line 1 continues at line 1", {"文本:a", "颜色判断:1", "文本:b"}, 1, 0.05, {}, ""},
       {"a jump to the line after the last ends the pass and counts it",
        {"文本:a", "颜色判断:4", "文本:b"},
        2,
        0,
-       Lines({"a", "a"})},
-      {"a jump forward skips lines", {"颜色判断:3", "文本:b", "文本:c"}, 1, 0, Lines({"c"})},
-      {"a jump beyond the line after the last ends the pass too",
-       {"文本:a", "颜色判断:9", "文本:b"},
+       Lines({"a", "a"}),
+       ""},
+      {"a jump forward skips lines", {"颜色判断:3", "文本:b", "文本:c"}, 1, 0, Lines({"c"}), ""},
+      {"a jump beyond the line after the last ends the pass and says so",
+       {"文本:a", "颜色判断:5", "文本:b"},
        2,
        0,
-       Lines({"a", "a"})},
-      {"a jump below line 1 reads no line and stays there until the time runs out",
+       Lines({"a", "a"}),
+       "跳转的行不存在:5"},
+      {"a jump to line 0 ends the pass and says so",
        {"文本:a", "颜色判断:0", "文本:b"},
+       2,
+       0,
+       Lines({"a", "a"}),
+       "跳转的行不存在:0"},
+      {"a jump below line 1 ends the pass and says so",
+       {"文本:a", "颜色判断:-3", "文本:b"},
+       2,
+       0,
+       Lines({"a", "a"}),
+       "跳转的行不存在:-3"},
+      {"the lowest int is a line that does not exist",
+       {"文本:a", "颜色判断:-2147483648", "文本:b"},
        1,
-       0.05,
-       Lines({"a"})},
+       0,
+       Lines({"a"}),
+       "跳转的行不存在:-2147483648"},
+      {"the highest int is a line that does not exist",
+       {"文本:a", "颜色判断:2147483647", "文本:b"},
+       1,
+       0,
+       Lines({"a"}),
+       "跳转的行不存在:2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
     env.lists.main.Select(-1);
     SetMainScript(c.script);
     Run(RunMode::Main, c.passes, c.seconds);
@@ -159,7 +190,57 @@ TEST_F(JumpTest, JumpsFollowTheRunnersRules) {
     } else {
       EXPECT_EQ(typed, c.typed);
     }
+    const auto log = LogMessages();
+    const auto jump_logs =
+        std::count_if(log.begin(), log.end(), [](const std::string& m) { return m.rfind("跳转的行不存在:", 0) == 0; });
+    if (c.logged.empty()) {
+      EXPECT_EQ(jump_logs, 0);
+    } else {
+      EXPECT_EQ(jump_logs, c.passes);
+      EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end());
+    }
+    EXPECT_EQ(log.back(), "执行脚本完成");
   }
+}
+
+// Thread CPU time, which a busy loop uses up and a wait does not, whatever else the machine runs.
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST_F(RunnerTest, AStalledRunWaitsBetweenReadsInsteadOfSpinning) {
+  SetMainScript({"文本:a", "未知:x", "文本:b"});
+  const auto cpu_before = ThreadCpuTime();
+  const auto started = Clock::now();
+  Run(RunMode::Main, 1, 0.5);
+  const auto wall = Clock::now() - started;
+  const auto cpu = ThreadCpuTime() - cpu_before;
+  std::cout << "stalled for " << std::chrono::duration_cast<std::chrono::milliseconds>(wall).count() << " ms using "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms of CPU\n";
+  EXPECT_EQ(TypedTexts(), Lines({"a"}));
+  EXPECT_GE(wall, 500ms) << "the stall lasts until the run time runs out";
+  EXPECT_LT(cpu, wall / 4) << "the stalled run kept a core busy";
+}
+
+TEST_F(RunnerTest, AStalledRunTakesAnEditOfItsLineAndStopsAtOnce) {
+  SetMainScript({"未知:x", "文本:b"});
+  std::jthread run([this](std::stop_token stop) {
+    RunSession session{env, stop, held};
+    RunScript(session, RunMode::Main, 0, 0);
+  });
+  std::this_thread::sleep_for(120ms);
+  EXPECT_TRUE(TypedTexts().empty());
+  env.lists.main.SetLineText(0, "文本:a");  // the fixed line runs at its next read
+  ASSERT_TRUE(WaitUntil([this] { return TypedTexts().size() >= 2; }));
+  env.lists.main.SetLineText(0, "未知:again");
+  env.lists.main.SetLineText(1, "未知:again");
+  std::this_thread::sleep_for(120ms);
+  const auto stopped = Clock::now();
+  run.request_stop();
+  run.join();
+  EXPECT_LT(Clock::now() - stopped, 2s) << "a stop ends the stall at once";
 }
 
 TEST_F(RunnerTest, SubScriptRunsItsPassesThenTheCallerGoesOn) {
@@ -178,6 +259,64 @@ TEST_F(RunnerTest, MissingSubScriptRunsThePreviouslyLoadedOneAgain) {
   SetMainScript({"执行子脚本:子.txt|1次", "执行子脚本:没有.txt|1次"});
   Run(RunMode::Main, 1);
   EXPECT_EQ(TypedTexts(), Lines({"s", "s"}));
+}
+
+TEST_F(RunnerTest, ASubScriptNameThatIsAPathIsRefusedLikeAMissingFile) {
+  WriteScript("子.txt", {"文本:s"});
+  ASSERT_TRUE(WriteScriptFile(data.Path() / "外面.txt", {"文本:outside"}));
+  for (const std::string& name : std::vector<std::string>{"../外面.txt", data.Path().string() + "/外面.txt",
+                                                          "sub/子.txt", "..", ".", "..\\外面.txt", "./子.txt"}) {
+    SCOPED_TRACE(name);
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    SetMainScript({"执行子脚本:子.txt|1次", "执行子脚本:" + name + "|1次"});
+    Run(RunMode::Main, 1);
+    EXPECT_EQ(TypedTexts(), Lines({"s", "s"})) << "the sub-script loaded before runs again";
+    const auto log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "脚本名不合法:" + name), 1);
+  }
+}
+
+TEST(FileName, PlainNamesOnly) {
+  for (const char* name : {"打怪.txt", "a..b.txt", "..txt", "物品图片.bmp", " x"})
+    EXPECT_TRUE(IsPlainFileName(name)) << name;
+  for (const char* name : {"", ".", "..", "/etc/passwd", "a/b", "a\\b", "c:\\x.txt", "../x"})
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+  EXPECT_FALSE(IsPlainFileName(std::string_view("a\0b", 3)));
+}
+
+TEST_F(RunnerTest, SubScriptsThatCallThemselvesStopNestingAtTheBound) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::string refused;  // the script whose call at the bound is refused
+  };
+  const std::vector<Case> cases{
+      {"directly", {{"自己.txt", {"文本:x", "执行子脚本:自己.txt|1次"}}}, "自己.txt"},
+      {"through another",
+       {{"甲.txt", {"文本:x", "执行子脚本:乙.txt|1次"}}, {"乙.txt", {"文本:x", "执行子脚本:甲.txt|1次"}}},
+       "甲.txt"},  // level 64 is 乙, whose call of 甲 is refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    for (const auto& [name, lines] : c.files) WriteScript(name, lines);
+    SetMainScript({"执行子脚本:" + c.files.front().first + "|1次", "文本:main"});
+    Run(RunMode::Main, 1);
+
+    const auto typed = TypedTexts();
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed.back(), "main") << "the main run goes on after the refused call";
+    EXPECT_EQ(typed.size(), static_cast<std::size_t>(kMaxSubScriptDepth) + 1);
+    const auto log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "子脚本嵌套超过64层，不再执行:" + c.refused), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "执行脚本完成"), kMaxSubScriptDepth + 1)
+        << "every level ends as a run ends";
+    EXPECT_EQ(log.back(), "执行脚本完成");
+  }
 }
 
 TEST_F(RunnerTest, ClearingTheSharedRunFlagEndsNestedAndOuterRunsAtOnce) {

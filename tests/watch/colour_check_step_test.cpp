@@ -45,6 +45,13 @@ class ColourCheckTest : public RunnerTest {
     return TypedTexts();
   }
   std::string CheckLog() const { return LogMessages().at(1); }
+  // Executes one colour-check line directly, in a run that goes on.
+  StepOutcome Step(const std::string& line) {
+    std::stop_source never;
+    RunSession session{env, never.get_token(), held};
+    env.run_flag.Store(1);  // as the run that executes the line has set it
+    return ColourCheckStep(session, ParseScriptLine(line));
+  }
 };
 
 TEST_F(ColourCheckTest, OutcomesActionsAndTheirLogTexts) {
@@ -98,20 +105,57 @@ TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
     SCOPED_TRACE(c.box);
     controls.SetText("编辑框_找色相似度", c.box);
     EXPECT_CALL(*mock, FindColorE(119, 84, 121, 86, "FF8800", DoubleEq(c.sent), 4)).WillOnce(Return("120|85"));
-    std::stop_source never;
-    RunSession session{env, never.get_token(), held};
-    EXPECT_EQ(ColourCheckStep(session, "120,85|FF8800|满足|跳转到|7").jump, 7);
+    EXPECT_EQ(Step("颜色判断:120,85|FF8800|满足|跳转到|7").jump, 7);
     testing::Mock::VerifyAndClearExpectations(mock.get());
   }
 }
 
-TEST_F(ColourCheckTest, AnswerThatIsNotAPointCountsAsNoMatch) {
+TEST_F(ColourCheckTest, PointsAtTheEdgeOfTheCoordinateRangeProbeWithoutOverflow) {
   auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
   env.automation.Set(mock);
-  ON_CALL(*mock, FindColorE(_, _, _, _, _, _, _)).WillByDefault(Return(""));
-  std::stop_source never;
-  RunSession session{env, never.get_token(), held};
-  EXPECT_EQ(ColourCheckStep(session, "0,0|FF8800|不满足|跳转到|5").jump, 5);
+  EXPECT_CALL(*mock, FindColorE(32766, -32768, 32767, -32767, "FF8800", _, 4)).WillOnce(Return("32767|-32768"));
+  EXPECT_EQ(Step("颜色判断:2147483647,-2147483648|FF8800|满足|跳转到|7").jump, 7);
+}
+
+// Only the answer "found exactly at the point" matches: the not-found answer "-1|-1" is never a
+// match, not even for a check at (-1, -1), and an answer that is not two integers is not found.
+TEST_F(ColourCheckTest, OnlyAnAnswerAtThePointItselfMatches) {
+  auto mock = std::make_shared<testing::NiceMock<MockAutomation>>();
+  env.automation.Set(mock);
+  struct Case {
+    const char* point;
+    const char* answer;
+    bool matched;
+  };
+  const std::vector<Case> cases{
+      {"120,85", "120|85", true}, {"120,85", "121|85", false}, {"120,85", "-1|-1", false}, {"-1,-1", "-1|-1", false},
+      {"0,0", "", false},         {"0,0", "abc|def", false},   {"0,0", "0|", false},       {"0,0", "|0", false},
+      {"0,0", "0|0|0", false},    {"0,0", " 0|0", false},      {"0,0", "0|0", true},       {"-1,0", "-1|0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.point) + " answered " + c.answer);
+    ON_CALL(*mock, FindColorE(_, _, _, _, _, _, _)).WillByDefault(Return(c.answer));
+    const auto line = [&](const char* outcome) {
+      return std::string("颜色判断:") + c.point + "|FF8800|" + outcome + "|跳转到|5";
+    };
+    EXPECT_EQ(Step(line("满足")).jump, c.matched ? std::optional<int>(5) : std::nullopt);
+    EXPECT_EQ(Step(line("不满足")).jump, c.matched ? std::nullopt : std::optional<int>(5));
+  }
+}
+
+// Needs the colour search to probe the 3 x 3 square centred on a point in the window's last
+// column (the square reaches one pixel past the window); enabled once the search does.
+TEST_F(ColourCheckTest, DISABLED_APointInTheLastColumnMatchesOnTheDesktop) {
+  const WindowHandle small = desktop->AddWindow("小", {1000, 100, 400, 300});  // clear of the fixture's window
+  auto plugin = desktop->CreateAutomation();
+  plugin->BindWindow(small, "normal", "normal", "normal", 0);
+  env.automation.Set(plugin);
+  env.bound_window.store(small);
+  desktop->FillRect(small, 0, 0, 400, 300, 0xF0F0F0);
+  controls.SetText("编辑框_找色相似度", "1.0");
+  EXPECT_EQ(RunCheck("398,150|F0F0F0|满足|跳转到|3"), (std::vector<std::string>{"L3"})) << "one column in";
+  EXPECT_EQ(RunCheck("399,150|F0F0F0|满足|跳转到|3"), (std::vector<std::string>{"L3"}));
+  EXPECT_EQ(CheckLog(), "脚本颜色判断，符合条件脚本跳到3");
 }
 
 }  // namespace

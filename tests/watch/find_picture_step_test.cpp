@@ -20,42 +20,6 @@ using ::testing::Invoke;
 using ::testing::Return;
 using Clock = std::chrono::steady_clock;
 
-TEST(FindPictureOperandTest, ReadsTheSixFields) {
-  const auto line = ParseFindPictureOperand("(a.bmp|b.bmp)|0,10,800.7,600|0.9|找到|鼠标操作|左键单击(偏移10,10)");
-  ASSERT_TRUE(line);
-  EXPECT_EQ(line->pictures, "a.bmp|b.bmp");
-  EXPECT_EQ(std::vector<int>({line->x1, line->y1, line->x2, line->y2}), std::vector<int>({0, 10, 800, 600}));
-  EXPECT_DOUBLE_EQ(line->similarity, 0.9);
-  EXPECT_EQ(line->outcome, "找到");
-  EXPECT_EQ(line->action, "鼠标操作");
-  EXPECT_EQ(line->argument, "左键单击(偏移10,10)");
-
-  for (const char* bad : {"", "a.bmp)|0,0,1,1|0.9|找到|跳转到|1", "(a.bmp|0,0,1,1|0.9|找到|跳转到|1",
-                          "(a.bmp)|0,0,1,1|0.9|找到|跳转到", "(a.bmp)|0,0,1|0.9|找到|跳转到|1", "(a.bmp)"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_FALSE(ParseFindPictureOperand(bad));
-  }
-}
-
-TEST(FindPictureOperandTest, MouseActionNameAndOffset) {
-  struct Case {
-    const char* argument;
-    const char* action;
-    int dx, dy;
-  };
-  for (const Case& c : std::vector<Case>{{"左键单击(偏移10,10)", "左键单击", 10, 10},
-                                         {"右键弹起(偏移-5,3.9)", "右键弹起", -5, 3},
-                                         {"左键双击", "左键双击", 0, 0},
-                                         {"左键单击(偏移7)", "左键单击", 7, 0},
-                                         {"左键", "左键", 0, 0}}) {
-    SCOPED_TRACE(c.argument);
-    const auto parsed = ParsePictureMouseAction(c.argument);
-    EXPECT_EQ(parsed.action, c.action);
-    EXPECT_EQ(parsed.dx, c.dx);
-    EXPECT_EQ(parsed.dy, c.dy);
-  }
-}
-
 class FindPictureTest : public RunnerTest {
  protected:
   FindPictureTest() {
@@ -67,7 +31,7 @@ class FindPictureTest : public RunnerTest {
     std::stop_source never;
     RunSession session{env, never.get_token(), held};
     env.run_flag.Store(1);  // as the run that executes the line has set it
-    return FindPictureStep(session, operand);
+    return FindPictureStep(session, ParseScriptLine("寻找图片:" + operand));
   }
   std::shared_ptr<testing::NiceMock<MockAutomation>> mock = std::make_shared<testing::NiceMock<MockAutomation>>();
 };
@@ -127,6 +91,10 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
   const std::vector<Case> cases{
       {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|100|50", 110, 60},
       {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移10,10)", "-1|-1|-1", 9, 9},
+      // Huge offsets and found places are clamped to the coordinate range, never overflowed.
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移2147483647,-2147483648)", "0|100|50", 32767, -32768},
+      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移-2147483648,99999999999)", "-1|-1|-1", -32768, 32767},
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|2147483647|5", 32767, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operand);

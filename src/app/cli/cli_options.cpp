@@ -15,6 +15,35 @@ bool ReadCount(const std::string& text, int& value) {
   return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// check SCRIPT [--data-dir DIR]
+std::optional<CliRequest> ParseCheck(const std::vector<std::string>& args, std::string& error) {
+  CliRequest request;
+  request.command = CliCommand::Check;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--data-dir") {
+      if (i + 1 >= args.size()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      request.check.data_dir = args[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      error = "check: unknown option '" + arg + "'";
+      return std::nullopt;
+    } else if (request.check.script.empty()) {
+      request.check.script = arg;
+    } else {
+      error = "only one script can be checked at a time ('" + arg + "')";
+      return std::nullopt;
+    }
+  }
+  if (request.check.script.empty()) {
+    error = "check needs a script file";
+    return std::nullopt;
+  }
+  return request;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> ParseWindowId(const std::string& text) {
@@ -32,6 +61,7 @@ const char* UsageText() {
          "  qingsuo run SCRIPT (--window ID | --window-title TEXT | --dry-run)\n"
          "              [--display MODE] [--mouse MODE] [--keyboard MODE] [--text-mode 0|1|2]\n"
          "              [--count N | --seconds S | --endless] [--colour-similarity S] [--data-dir DIR]\n"
+         "  qingsuo check SCRIPT [--data-dir DIR]\n"
          "  qingsuo windows\n"
          "  qingsuo --help\n"
          "\n"
@@ -55,6 +85,11 @@ const char* UsageText() {
          "  --colour-similarity S  similarity of colour checks, 0 to 1 (default 0.8)\n"
          "  --data-dir DIR       the folder that holds 脚本/, 图片/ and config.ini\n"
          "                       (default: $QINGSUO_HOME, else the program's own folder)\n"
+         "check    lists the lines of a script that a run would stumble on: lines of no known kind\n"
+         "         (the run stalls there), malformed operands, jumps to lines that do not exist,\n"
+         "         sub-scripts and pictures missing from 脚本/ and 图片/, numbers that read as 0.\n"
+         "         Exit status 0 when there is nothing to say, 1 otherwise. `run` prints the same\n"
+         "         findings on standard error before it starts.\n"
          "windows  lists the top-level windows of the display: id, geometry and title.\n"
          "\n"
          "Exit status: 0 when the run ended by its limits, 1 on a bad option, an unreadable script,\n"
@@ -72,6 +107,7 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
     request.command = CliCommand::Windows;
     return request;
   }
+  if (args[0] == "check") return ParseCheck(args, error);
   if (args[0] != "run") {
     error = "unknown command '" + args[0] + "'";
     return std::nullopt;

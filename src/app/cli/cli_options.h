@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/check_command.h"
+
 namespace qs {
 
 enum class RunLimit { Count, Seconds, Endless };
@@ -25,11 +27,12 @@ struct RunOptions {
   int text_mode = 0;
 };
 
-enum class CliCommand { Help, Run, Windows };
+enum class CliCommand { Help, Run, Windows, Check };
 
 struct CliRequest {
   CliCommand command = CliCommand::Help;
   RunOptions run;
+  CheckOptions check;
 };
 
 // Parses the command line; on a mistake returns nullopt and puts a readable reason in `error`.

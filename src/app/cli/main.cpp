@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/check_command.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/run_command.h"
 #include "app/cli/windows_command.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (request->command == qs::CliCommand::Windows) return qs::ListWindowsCommand();
+  if (request->command == qs::CliCommand::Check) return qs::CheckScriptCommand(request->check);
   return qs::RunScriptCommand(request->run);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/cli/check_command.h"
 #include "app/cli/cli_messages.h"
 #include "app/cli/desktop_connection.h"
 #include "app/cli/interrupt_watch.h"
@@ -88,6 +89,7 @@ int RunScriptCommand(const RunOptions& options) {
     std::cerr << "qingsuo: cannot open the script file " << path.string() << "\n";
     return 1;
   }
+  PrintScriptWarnings(*rows, data, std::cerr, "qingsuo: warning: ");  // the run itself is unchanged
   std::string error;
   auto desktop = ConnectDesktop(options, error);
   if (!desktop) {

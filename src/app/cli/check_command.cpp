@@ -1,0 +1,34 @@
+#include "app/cli/check_command.h"
+
+#include <iostream>
+
+#include "app/cli/data_folder.h"
+#include "script/script_check.h"
+
+namespace qs {
+
+namespace fs = std::filesystem;
+
+std::size_t PrintScriptWarnings(const std::vector<ScriptRow>& rows, const fs::path& data, std::ostream& out,
+                                const std::string& prefix) {
+  const NameExists exists = [&data](NamedFile kind, std::string_view name) {
+    std::error_code ignored;
+    return fs::is_regular_file(data / (kind == NamedFile::Script ? "脚本" : "图片") / fs::path(name), ignored);
+  };
+  const auto warnings = CheckScript(rows, exists);
+  for (const ScriptWarning& warning : warnings) out << prefix << FormatWarning(warning) << "\n";
+  return warnings.size();
+}
+
+int CheckScriptCommand(const CheckOptions& options) {
+  const fs::path data = DataFolder(options.data_dir);
+  const fs::path path = ScriptPathFor(options.script, data);
+  const auto rows = ReadScriptFile(path, ScriptOpenMode::ReadOnly);
+  if (!rows) {
+    std::cerr << "qingsuo: cannot open the script file " << path.string() << "\n";
+    return 1;
+  }
+  return PrintScriptWarnings(*rows, data, std::cout) == 0 ? 0 : 1;
+}
+
+}  // namespace qs
