@@ -210,6 +210,37 @@ TEST_F(PixelCallsTest, RegionsAreClippedToTheBoundsAndFarCoordinatesAreSafe) {
   EXPECT_EQ(plugin_->Capture(0, 0, 10, 10, (dir_ / "gone.bmp").string()), 0);
 }
 
+// The colour check probes the 3x3 pixels around its point from the centre outward
+// (FindColorE(x-1, y-1, x+1, y+1, colour, s, 4)); on the window's edge the probe reaches
+// outside, and its centre must stay the point, not move to the middle of what is left.
+TEST_F(PixelCallsTest, TheColourProbeKeepsItsCentreOnTheEdges) {
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {"top-left corner", 0, 0},      {"top-right corner", 399, 0},
+      {"bottom-left corner", 0, 299}, {"bottom-right corner", 399, 299},
+      {"top edge", 200, 0},           {"bottom edge", 200, 299},
+      {"left edge", 0, 150},          {"right edge", 399, 150},
+      {"inside", 200, 150},           {"next to the right edge", 398, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string expected = std::to_string(c.x) + "|" + std::to_string(c.y);
+    EXPECT_EQ(plugin_->FindColorE(c.x - 1, c.y - 1, c.x + 1, c.y + 1, "F0F0F0", 1.0, 4), expected);
+  }
+  // A point whose own pixel differs: the nearest neighbour inside the window, the upper one
+  // where two are equally near.
+  desktop_->SetPixel(window_, 399, 299, 0x000000);
+  EXPECT_EQ(plugin_->FindColorE(398, 298, 400, 300, "F0F0F0", 1.0, 4), "399|298");
+  desktop_->SetPixel(window_, 399, 150, 0x000000);
+  EXPECT_EQ(plugin_->FindColorE(398, 149, 400, 151, "F0F0F0", 1.0, 4), "399|149");
+  desktop_->FillRect(window_, 399, 149, 1, 3, 0x000000);
+  EXPECT_EQ(plugin_->FindColorE(398, 149, 400, 151, "F0F0F0", 1.0, 4), "398|150");
+  EXPECT_EQ(plugin_->FindColorE(398, 149, 400, 151, "000000", 1.0, 4), "399|150");
+}
+
 TEST_F(PixelCallsTest, SearchesOfSeveralThreadsRunSideBySide) {
   const Image picture = Distinct(8, 8, 0x203040);
   ASSERT_TRUE(WriteBmpFile(dir_ / "p.bmp", picture));
