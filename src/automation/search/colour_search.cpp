@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "automation/search/search_kernels.h"
+#include "core/interruption.h"
 
 namespace qs {
 
@@ -12,6 +13,9 @@ namespace {
 
 // Far beyond any image; sums and squares of coordinates this far stay well within 64 bits.
 constexpr int kFarthest = 1 << 29;
+// Rows between two looks at whether the run wants to stop: a row is a few microseconds of
+// work at most, the look a few nanoseconds.
+constexpr int kRowsBetweenPolls = 64;
 
 std::uint32_t PerChannel(int tolerance) {
   const auto t = static_cast<std::uint32_t>(tolerance);
@@ -47,6 +51,7 @@ std::optional<FoundPoint> FromCentre(const Image& image, const SearchRect& r, st
   const std::int64_t bottom_middle = CeilHalf(centre_y2);
   for (std::int64_t step = std::max<std::int64_t>({0, r.y1 - bottom_middle, top_middle - r.y2});
        top_middle - step >= r.y1 || bottom_middle + step <= r.y2; ++step) {
+    if (step % kRowsBetweenPolls == 0 && InterruptionRequested()) return std::nullopt;
     // Both rows of a step lie equally far from the centre; once that is farther than the best
     // pixel so far, no later row can hold a nearer one.
     const std::int64_t row_dy = 2 * (top_middle - step) - centre_y2;
@@ -103,6 +108,7 @@ std::optional<FoundPoint> FindColour(const Image& image, SearchRect region, std:
   const bool leftwards = direction == 2 || direction == 3;
   const int width = r.x2 - r.x1 + 1;
   for (int i = 0; i <= r.y2 - r.y1; ++i) {
+    if (i % kRowsBetweenPolls == 0 && InterruptionRequested()) return std::nullopt;
     const int y = upwards ? r.y2 - i : r.y1 + i;
     const std::uint32_t* row =
         image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + r.x1;

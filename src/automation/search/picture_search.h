@@ -78,6 +78,9 @@ struct PictureMatch {
 // region is not found, nor is an empty or missing (nullptr) one. The pixels needed are
 // RequiredMatches(similarity, opaque pixels); "near" is |dx| <= width / 2 and
 // |dy| <= height / 2, halves rounded down. Directions other than 0-3 scan as 0.
+//
+// The search looks at InterruptionRequested() every few hundred microseconds of work and
+// answers nullopt at once when the run that called it wants to stop.
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
@@ -86,8 +89,10 @@ class PictureSearcher {
 
  private:
   struct Scan;
-  bool FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
-               double similarity, int direction, PictureMatch& match);
+  // Found, not there, or cut short by a stop request.
+  enum class Outcome { kFound, kNotFound, kInterrupted };
+  Outcome FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
+                  double similarity, int direction, PictureMatch& match);
   void PrepareGrey(const Image& image, const SearchRect& region);
   void OrderGreyProbes(const Picture& picture, int threshold);
 
