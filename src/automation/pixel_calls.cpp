@@ -143,16 +143,15 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
       tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
   if (!allowed || region.width == 0) return kNotFound;
+  const PixelArea area = source_.ReadArea(region);
+  if (area.image.Empty() || InterruptionRequested()) return kNotFound;
+  // A picture larger than what was read cannot be found there: it is not even decoded.
   const std::filesystem::path folder = Folder();
   std::vector<std::shared_ptr<const Picture>> loaded;
   for (const std::string& name : SplitText(pictures, "|")) {
-    loaded.push_back(IsPlainFileName(name) ? pictures_.Load(folder / name) : nullptr);
+    loaded.push_back(IsPlainFileName(name) ? pictures_.Load(folder / name, area.rect.width, area.rect.height)
+                                           : nullptr);
   }
-  if (std::none_of(loaded.begin(), loaded.end(), [](const auto& picture) { return picture != nullptr; })) {
-    return kNotFound;
-  }
-  const PixelArea area = source_.ReadArea(region);
-  if (area.image.Empty() || InterruptionRequested()) return kNotFound;
   std::unique_ptr<PictureSearcher> searcher = TakeSearcher();
   const std::optional<PictureMatch> match = searcher->Find(
       area.image, {0, 0, area.rect.width - 1, area.rect.height - 1}, loaded, *allowed, similarity, direction);

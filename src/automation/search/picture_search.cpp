@@ -112,26 +112,38 @@ std::shared_ptr<const Picture> PreparePicture(Image image) {
   return picture;
 }
 
-std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& path) {
+std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& path, int max_width, int max_height) {
   std::error_code error;
-  const auto modified = std::filesystem::last_write_time(path, error);
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  const auto modified = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
   const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
   const std::string key = path.string();
-  std::lock_guard lock(mutex_);
-  if (error) {
-    entries_.erase(key);
-    return nullptr;
+  const auto fits = [&](int width, int height) { return width <= max_width && height <= max_height; };
+  {
+    std::lock_guard lock(mutex_);
+    if (error || !regular) {
+      entries_.erase(key);
+      return nullptr;
+    }
+    if (auto found = entries_.find(key);
+        found != entries_.end() && found->second.modified == modified && found->second.size == size) {
+      const Image& image = found->second.picture->image;
+      return fits(image.width, image.height) ? found->second.picture : nullptr;
+    }
   }
-  if (auto found = entries_.find(key);
-      found != entries_.end() && found->second.modified == modified && found->second.size == size) {
-    return found->second.picture;
-  }
-  std::optional<Image> image = ReadBmpFile(path);
+  // New or changed: the header decides first whether the picture is worth decoding. Decoding
+  // runs outside the lock, so that other threads' pictures are not held up.
+  const std::optional<BmpSize> header = ReadBmpFileSize(path);
+  if (header && !fits(header->width, header->height)) return nullptr;
+  std::optional<Image> image = header && !InterruptionRequested() ? ReadBmpFile(path) : std::nullopt;
   if (!image) {
+    std::lock_guard lock(mutex_);
     entries_.erase(key);
     return nullptr;
   }
+  if (InterruptionRequested()) return nullptr;
   std::shared_ptr<const Picture> picture = PreparePicture(std::move(*image));
+  std::lock_guard lock(mutex_);
   entries_[key] = Entry{modified, size, picture};
   return picture;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,10 +45,15 @@ struct Picture {
 std::shared_ptr<const Picture> PreparePicture(Image image);
 
 // Loads pictures once and keeps them by path and modification time; thread-safe. A picture
-// that cannot be read is nullptr (counts as not found).
+// that cannot be read is nullptr (counts as not found), and so is one wider than `max_width`
+// or higher than `max_height` (it cannot be found where the caller looks): its header says
+// so, and it is not decoded. Nor is one larger than any screen (kMaxBmpSide, kMaxBmpPixels).
+// A run that wants to stop (InterruptionRequested) gets nullptr, and nothing half-made is kept.
 class PictureCache {
  public:
-  std::shared_ptr<const Picture> Load(const std::filesystem::path& path);
+  std::shared_ptr<const Picture> Load(const std::filesystem::path& path,
+                                      int max_width = std::numeric_limits<int>::max(),
+                                      int max_height = std::numeric_limits<int>::max());
 
  private:
   struct Entry {
