@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "core/file_io.h"
@@ -26,18 +27,37 @@ bool Fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-// stb fills missing pixel data with zeros rather than failing, and would allocate whatever
-// size the header claims; so the header is checked against the file's length first.
-bool CheckHeader(std::string_view bytes, std::string* error) {
-  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return Fail(error, "not a BMP file");
-  if (bytes.size() < 18) return Fail(error, "BMP file is truncated (header)");
+// What the header says, as far as the reader needs it.
+struct Header {
+  BmpSize size;
+  std::int64_t pixel_offset = 0;
+  std::int64_t row_bytes = 0;
+  std::int64_t Needed() const { return pixel_offset + row_bytes * size.height; }  // bytes up to the last row
+};
+
+constexpr std::size_t kLongestHeaders = 14 + 124;
+
+// Checks the header fields alone; the size limits come before anything looks at the pixels.
+std::optional<Header> ParseHeader(std::string_view bytes, std::string* error) {
+  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+    Fail(error, "not a BMP file");
+    return std::nullopt;
+  }
+  if (bytes.size() < 18) {
+    Fail(error, "BMP file is truncated (header)");
+    return std::nullopt;
+  }
   const std::uint32_t data_offset = Le32(bytes, 10);
   const std::uint32_t header_size = Le32(bytes, 14);
   if (header_size != 12 && header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 &&
       header_size != 124) {
-    return Fail(error, "BMP header of unknown size " + std::to_string(header_size));
+    Fail(error, "BMP header of unknown size " + std::to_string(header_size));
+    return std::nullopt;
   }
-  if (bytes.size() < 14 + static_cast<std::size_t>(header_size)) return Fail(error, "BMP file is truncated (header)");
+  if (bytes.size() < 14 + static_cast<std::size_t>(header_size)) {
+    Fail(error, "BMP file is truncated (header)");
+    return std::nullopt;
+  }
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::uint32_t bits = 0;
@@ -52,21 +72,68 @@ bool CheckHeader(std::string_view bytes, std::string* error) {
     bits = Le16(bytes, 28);
     compression = Le32(bytes, 30);
   }
-  if (compression == 1 || compression == 2) return Fail(error, "BMP with RLE compression is not supported");
+  if (compression == 1 || compression == 2) {
+    Fail(error, "BMP with RLE compression is not supported");
+    return std::nullopt;
+  }
   if (compression != 0 && compression != 3 && compression != 6) {
-    return Fail(error, "BMP compression " + std::to_string(compression) + " is not supported");
+    Fail(error, "BMP compression " + std::to_string(compression) + " is not supported");
+    return std::nullopt;
   }
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    return Fail(error, "BMP with " + std::to_string(bits) + " bits per pixel is not supported");
+    Fail(error, "BMP with " + std::to_string(bits) + " bits per pixel is not supported");
+    return std::nullopt;
   }
-  if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > (1 << 16) || height > (1 << 16)) {
-    return Fail(error, "BMP of size " + std::to_string(width) + "x" + std::to_string(height) + " is not supported");
+  if (height < 0) height = -height;  // top-down rows; 64 bits, so even INT32_MIN turns round
+  const std::string size_text = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) {
+    Fail(error, "BMP of size " + size_text + " is not supported");
+    return std::nullopt;
   }
-  const std::int64_t row_bytes = (width * bits + 31) / 32 * 4;
-  if (static_cast<std::int64_t>(data_offset) + row_bytes * height > static_cast<std::int64_t>(bytes.size())) {
+  if (width > kMaxBmpSide || height > kMaxBmpSide || width * height > kMaxBmpPixels) {
+    Fail(error, "BMP of size " + size_text + " is larger than any screen (at most " + std::to_string(kMaxBmpSide) +
+                    " a side and " + std::to_string(kMaxBmpPixels) + " pixels)");
+    return std::nullopt;
+  }
+  if (data_offset > kMaxBmpPixelOffset) {
+    Fail(error, "BMP pixels start too far into the file (" + std::to_string(data_offset) + ")");
+    return std::nullopt;
+  }
+  Header header;
+  header.size = {static_cast<int>(width), static_cast<int>(height)};
+  header.pixel_offset = data_offset;
+  header.row_bytes = (width * bits + 31) / 32 * 4;
+  return header;
+}
+
+// stb fills missing pixel data with zeros rather than failing, and would allocate whatever
+// size the header claims; so the header is checked against the limits and the file's length
+// first.
+bool CheckHeader(std::string_view bytes, std::string* error) {
+  const std::optional<Header> header = ParseHeader(bytes, error);
+  if (!header) return false;
+  if (header->Needed() > static_cast<std::int64_t>(bytes.size()))
     return Fail(error, "BMP file is truncated (pixel data)");
-  }
+  return true;
+}
+
+// Up to `count` bytes from the start of the file; nullopt when it cannot be read.
+std::optional<std::string> ReadStart(std::ifstream& file, std::size_t count) {
+  std::string bytes(count, '\0');
+  file.seekg(0);
+  file.read(bytes.data(), static_cast<std::streamsize>(count));
+  if (file.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  file.clear();
+  return bytes;
+}
+
+// Opens only regular files: a name for a pipe or a device would block or never end.
+bool OpenRegular(const std::filesystem::path& path, std::ifstream& file, std::string* error) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return Fail(error, "cannot read " + path.string());
+  file.open(path, std::ios::binary);
+  if (!file) return Fail(error, "cannot read " + path.string());
   return true;
 }
 
@@ -142,15 +209,44 @@ std::optional<Image> DecodeBmp(std::string_view bytes, std::string* error) {
 }
 
 std::optional<Image> ReadBmpFile(const std::filesystem::path& path, std::string* error) {
-  const std::optional<std::string> bytes = ReadFileBytes(path);
+  std::ifstream file;
+  if (!OpenRegular(path, file, error)) return std::nullopt;
+  std::string reason;
+  const std::optional<std::string> start = ReadStart(file, kLongestHeaders);
+  const std::optional<Header> header = start ? ParseHeader(*start, &reason) : std::nullopt;
+  if (!header) {
+    Fail(error, path.string() + ": " + (start ? reason : "cannot be read"));
+    return std::nullopt;
+  }
+  // Only what the pixels need: whatever follows them is never read.
+  const std::optional<std::string> bytes = ReadStart(file, static_cast<std::size_t>(header->Needed()));
   if (!bytes) {
     Fail(error, "cannot read " + path.string());
     return std::nullopt;
   }
-  std::string reason;
   std::optional<Image> image = DecodeBmp(*bytes, &reason);
   if (!image) Fail(error, path.string() + ": " + reason);
   return image;
+}
+
+std::optional<BmpSize> BmpHeaderSize(std::string_view bytes, std::string* error) {
+  const std::optional<Header> header = ParseHeader(bytes, error);
+  if (!header) return std::nullopt;
+  return header->size;
+}
+
+std::optional<BmpSize> ReadBmpFileSize(const std::filesystem::path& path, std::string* error) {
+  std::ifstream file;
+  if (!OpenRegular(path, file, error)) return std::nullopt;
+  const std::optional<std::string> start = ReadStart(file, kLongestHeaders);
+  if (!start) {
+    Fail(error, "cannot read " + path.string());
+    return std::nullopt;
+  }
+  std::string reason;
+  const std::optional<BmpSize> size = BmpHeaderSize(*start, &reason);
+  if (!size) Fail(error, path.string() + ": " + reason);
+  return size;
 }
 
 std::string EncodeBmp(const Image& image) {

@@ -66,6 +66,32 @@ TEST(FindColour, FromTheCentreOutward) {
   }
 }
 
+// The centre is that of the region as given: where the image cuts the region, the centre does
+// not move with the cut.
+TEST(FindColour, FromTheCentreOfTheRegionAsGiven) {
+  struct Case {
+    const char* what;
+    SearchRect region;
+    FoundPoint expected;
+  };
+  const std::vector<Case> cases = {
+      {"probe around the top-left pixel", {-1, -1, 1, 1}, {0, 0}},
+      {"probe around the bottom-right pixel", {38, 28, 40, 30}, {39, 29}},
+      {"probe around a pixel of the last column", {38, 14, 40, 16}, {39, 15}},
+      {"probe around a pixel of the last row", {19, 28, 21, 30}, {20, 29}},
+      {"centre right of the image", {38, 14, 42, 16}, {39, 15}},
+      {"centre below the image", {10, 20, 12, 100}, {11, 29}},
+      {"centre above and left, far away", {-1000, -1000, 2, 2}, {0, 0}},
+      {"centre far below and right", {30, 20, 1 << 30, 1 << 30}, {39, 29}},
+      {"whole image, centre between pixels", {0, 0, 39, 29}, {19, 14}},
+  };
+  const Image image(40, 30, 0xF0F0F0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FindColour(image, c.region, 0xF0F0F0, 1.0, 4), c.expected);
+  }
+}
+
 TEST(FindColour, DirectionsAndRegions) {
   Image image(50, 40, 0x000000);
   for (const FoundPoint& p : std::vector<FoundPoint>{{10, 5}, {40, 5}, {10, 30}, {40, 30}})

@@ -210,5 +210,28 @@ TEST(PictureCache, LoadsOnceAndAgainWhenTheFileChanges) {
   EXPECT_EQ(cache.Load(dir / "bad.bmp"), nullptr);
 }
 
+// A picture that cannot be found where the caller looks (larger than that) is nullptr, and
+// that is no reason to forget it for a caller that looks at more.
+TEST(PictureCache, APictureLargerThanTheSearchedAreaIsNotLoadedThere) {
+  test::TempDir dir;
+  const auto path = dir / "p.bmp";
+  ASSERT_TRUE(WriteBmpFile(path, Noise(20, 10, 5)));
+  PictureCache cache;
+  struct Case {
+    int max_width, max_height;
+    bool loaded;
+  };
+  const std::vector<Case> cases = {
+      {19, 10, false}, {20, 9, false}, {20, 10, true}, {19, 100, false}, {1000, 1000, true}, {0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.max_width << "x" << c.max_height);
+    const auto picture = cache.Load(path, c.max_width, c.max_height);
+    EXPECT_EQ(picture != nullptr, c.loaded);
+  }
+  std::filesystem::create_directories(dir / "folder.bmp");
+  EXPECT_EQ(cache.Load(dir / "folder.bmp"), nullptr);
+}
+
 }  // namespace
 }  // namespace qs

@@ -46,6 +46,7 @@ bool Clip(const Image& image, SearchRect& region) {
 
 std::optional<FoundPoint> FindColour(const Image& image, SearchRect region, std::uint32_t colour, double similarity,
                                      int direction) {
+  const SearchRect given = region;  // direction 4 goes out from its centre, wherever the image cuts it
   if (!Clip(image, region)) return std::nullopt;
   const double s = std::clamp(similarity, 0.0, 1.0);
   const auto allowed = static_cast<std::uint32_t>(std::floor((1.0 - s) * 255.0 + 1e-9));
@@ -54,8 +55,8 @@ std::optional<FoundPoint> FindColour(const Image& image, SearchRect region, std:
   if (direction == 4) {
     // Distance from the centre in doubled coordinates; the stable sort keeps row order for ties.
     const auto distance = [&](const Point& p) {
-      const long dx = 2L * p.x - region.x1 - region.x2;
-      const long dy = 2L * p.y - region.y1 - region.y2;
+      const long dx = 2L * p.x - given.x1 - given.x2;
+      const long dy = 2L * p.y - given.y1 - given.y2;
       return dx * dx + dy * dy;
     };
     std::stable_sort(points.begin(), points.end(),

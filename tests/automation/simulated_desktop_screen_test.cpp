@@ -203,7 +203,7 @@ TEST_F(SimPictureTest, FindPicEFindsPicturesOfThePathInTheBoundWindowOrOnTheScre
   const WindowHandle window = desktop_->AddWindow("w", {100, 50, 200, 150}, 0xFFFFFF);
   Put(window, b, 120, 80);
   ASSERT_EQ(plugin_->SetPath(dir_.Path().string()), 1);
-  EXPECT_EQ(plugin_->MatchPicName("a*.bmp"), "a*.bmp");
+  EXPECT_EQ(plugin_->MatchPicName("a*.bmp"), "a.bmp");
 
   struct Case {
     std::string pictures;

@@ -1,12 +1,16 @@
 #include "core/bmp_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
 #include "support/temp_dir.h"
 
 namespace qs {
@@ -227,6 +231,108 @@ TEST(BmpFile, DamagedOrUnsupportedFilesFailWithAReason) {
     std::string error;
     EXPECT_FALSE(DecodeBmp(c.bytes, &error).has_value());
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// The file header and an info header of `header_size` bytes, and nothing else.
+std::string HeaderOnly(std::int64_t width, std::int64_t height, int bits, std::uint32_t header_size) {
+  std::string out = "BM";
+  Put32(out, 14 + header_size);  // file size: the headers only
+  Put32(out, 0);
+  Put32(out, 14 + header_size);  // pixels would start right after
+  Put32(out, header_size);
+  if (header_size == 12) {
+    Put16(out, static_cast<std::uint32_t>(width));
+    Put16(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(bits));
+    return out;
+  }
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<std::uint32_t>(bits));
+  out.append(header_size - 16, '\0');  // no compression, the rest unset
+  return out;
+}
+
+// The header alone decides: a tiny file that claims a huge picture is refused for its size
+// before anything looks for its pixels, and a file that has them is refused the same way
+// (a 16 MB 1-bit file of 16384 x 8192 once decoded to gigabytes).
+TEST(BmpFile, PicturesLargerThanAnyScreenAreRefusedByTheirHeader) {
+  struct Case {
+    const char* what;
+    std::int64_t width, height;
+    int bits;
+    std::uint32_t header_size;
+    bool too_large;
+  };
+  const std::vector<Case> cases = {
+      {"1-bit 16384 x 8192", 16384, 8192, 1, 40, true},
+      {"the widest", 16384, 1, 24, 40, false},
+      {"one column wider", 16385, 1, 24, 40, true},
+      {"the tallest, top-down", 1, -16384, 24, 40, false},
+      {"one row taller, top-down", 1, -16385, 24, 40, true},
+      {"2^25 pixels", 8192, 4096, 8, 124, false},
+      {"2^25 pixels and a row", 8192, 4097, 8, 124, true},
+      {"an 8K screen", 7680, 4320, 32, 40, false},
+      {"the most negative height", 100, INT32_MIN, 24, 40, true},
+      {"the largest width the field holds", INT32_MAX, INT32_MAX, 32, 40, true},
+      {"oldest header, 16-bit sizes", 65535, 65535, 24, 12, true},
+      {"oldest header, within the limits", 16384, 2048, 24, 12, false},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = HeaderOnly(c.width, c.height, c.bits, c.header_size);
+    std::string error;
+    const std::optional<BmpSize> size = BmpHeaderSize(bytes, &error);
+    if (c.too_large) {
+      EXPECT_FALSE(size.has_value());
+      EXPECT_NE(error.find("larger than any screen"), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(size, (BmpSize{static_cast<int>(c.width), static_cast<int>(c.height < 0 ? -c.height : c.height)}));
+    }
+    error.clear();
+    EXPECT_FALSE(DecodeBmp(bytes, &error).has_value());
+    EXPECT_NE(error.find(c.too_large ? "larger than any screen" : "truncated (pixel data)"), std::string::npos)
+        << error;
+    ASSERT_TRUE(WriteFileAtomically(dir / "claim.bmp", bytes));
+    error.clear();
+    EXPECT_FALSE(ReadBmpFile(dir / "claim.bmp", &error).has_value());
+    EXPECT_NE(error.find(c.too_large ? "larger than any screen" : "truncated"), std::string::npos) << error;
+    EXPECT_EQ(ReadBmpFileSize(dir / "claim.bmp").has_value(), !c.too_large);
+  }
+
+  // With all its 16 MB of pixels, the 1-bit 16384 x 8192 picture is refused as fast.
+  std::string full = HeaderOnly(16384, 8192, 1, 40);
+  full.append(std::size_t{16384} / 8 * 8192, '\0');
+  ASSERT_TRUE(WriteFileAtomically(dir / "full.bmp", full));
+  std::string error;
+  EXPECT_FALSE(ReadBmpFile(dir / "full.bmp", &error).has_value());
+  EXPECT_NE(error.find("larger than any screen"), std::string::npos) << error;
+}
+
+TEST(BmpFile, ReadsOnlyRegularFilesAndOnlyThePixelsTheyNeed) {
+  test::TempDir dir;
+  const Image image = SampleImage({0x112233, 0x445566, 0x778899});
+  // Whatever follows the pixels (here a second picture's worth of bytes) is never needed.
+  std::string bytes = EncodeBmp(image);
+  bytes += bytes;
+  ASSERT_TRUE(WriteFileAtomically(dir / "tail.bmp", bytes));
+  const std::optional<Image> read = ReadBmpFile(dir / "tail.bmp");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->pixels, image.pixels);
+  EXPECT_EQ(ReadBmpFileSize(dir / "tail.bmp"), (BmpSize{image.width, image.height}));
+
+  std::filesystem::create_directories(dir / "folder.bmp");
+  ASSERT_EQ(mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);  // opening it to read would wait for a writer
+  for (const char* name : {"folder.bmp", "pipe.bmp", "absent.bmp"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(ReadBmpFile(dir / name, &error).has_value());
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_FALSE(ReadBmpFileSize(dir / name).has_value());
   }
 }
 

@@ -19,7 +19,10 @@ int ColourToleranceOf(double similarity);
 // to top, right to left; 4 from the centre of the region outward: by increasing distance
 // from the region's centre ((x1 + x2) / 2, (y1 + y2) / 2, which may lie between pixels),
 // pixels at equal distance in row order (top row first, then left first). Any other
-// direction scans as 0. The region is clipped to the image; nullopt when nothing matches.
+// direction scans as 0. The region is clipped to the image; the centre is that of the region
+// as given, so that a 3x3 probe around a pixel of the last column or row keeps that pixel as
+// its centre. Coordinates beyond +-2^29 count as that far. nullopt when nothing matches, and
+// at once when the run that called it wants to stop (InterruptionRequested).
 std::optional<FoundPoint> FindColour(const Image& image, SearchRect region, std::uint32_t colour, double similarity,
                                      int direction);
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/bmp_file.h"
+#include "core/interruption.h"
 
 // How the search stays fast. Where every pixel must match, a position is tried only when the
 // picture's anchor pixel matches there (32 positions per AVX2 test), then pixel by pixel until
@@ -22,6 +23,11 @@ namespace qs {
 namespace {
 
 using search_kernels::Near;
+
+// Work (pixels compared, positions and grey probes tested) between two looks at whether the
+// run wants to stop: a few hundred microseconds at most, and the look itself costs a few
+// nanoseconds.
+constexpr std::uint64_t kWorkBetweenPolls = std::uint64_t{1} << 18;
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
@@ -106,26 +112,38 @@ std::shared_ptr<const Picture> PreparePicture(Image image) {
   return picture;
 }
 
-std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& path) {
+std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& path, int max_width, int max_height) {
   std::error_code error;
-  const auto modified = std::filesystem::last_write_time(path, error);
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  const auto modified = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, error);
   const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
   const std::string key = path.string();
-  std::lock_guard lock(mutex_);
-  if (error) {
-    entries_.erase(key);
-    return nullptr;
+  const auto fits = [&](int width, int height) { return width <= max_width && height <= max_height; };
+  {
+    std::lock_guard lock(mutex_);
+    if (error || !regular) {
+      entries_.erase(key);
+      return nullptr;
+    }
+    if (auto found = entries_.find(key);
+        found != entries_.end() && found->second.modified == modified && found->second.size == size) {
+      const Image& image = found->second.picture->image;
+      return fits(image.width, image.height) ? found->second.picture : nullptr;
+    }
   }
-  if (auto found = entries_.find(key);
-      found != entries_.end() && found->second.modified == modified && found->second.size == size) {
-    return found->second.picture;
-  }
-  std::optional<Image> image = ReadBmpFile(path);
+  // New or changed: the header decides first whether the picture is worth decoding. Decoding
+  // runs outside the lock, so that other threads' pictures are not held up.
+  const std::optional<BmpSize> header = ReadBmpFileSize(path);
+  if (header && !fits(header->width, header->height)) return nullptr;
+  std::optional<Image> image = header && !InterruptionRequested() ? ReadBmpFile(path) : std::nullopt;
   if (!image) {
+    std::lock_guard lock(mutex_);
     entries_.erase(key);
     return nullptr;
   }
+  if (InterruptionRequested()) return nullptr;
   std::shared_ptr<const Picture> picture = PreparePicture(std::move(*image));
+  std::lock_guard lock(mutex_);
   entries_[key] = Entry{modified, size, picture};
   return picture;
 }
@@ -134,6 +152,7 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& p
 // and the exact count for those that do.
 struct PictureSearcher::Scan {
   enum class Filter { kNone, kAnchor, kGrey };
+  using Outcome = PictureSearcher::Outcome;
 
   const Image& image;
   const SearchRect& region;
@@ -145,8 +164,9 @@ struct PictureSearcher::Scan {
   Filter filter;
   const PictureSearcher& buffers;
 
-  // Matching pixels at (x, y), or -1 as soon as more than the allowed number mismatch.
-  int Count(int x, int y) const {
+  // Matching pixels at (x, y), or -1 as soon as more than the allowed number mismatch. `work`
+  // grows by the pixels compared.
+  int Count(int x, int y, std::uint64_t& work) const {
     const std::uint32_t* origin =
         image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x;
     int mismatches = 0;
@@ -154,9 +174,11 @@ struct PictureSearcher::Scan {
     for (std::size_t i = 0; i < n; ++i) {
       if (!Near(origin[buffers.offsets_[i]], picture.opaque[i].colour, tolerance) &&
           ++mismatches > allowed_mismatches) {
+        work += i + 1;
         return -1;
       }
     }
+    work += n;
     return picture.opaque_pixels - mismatches;
   }
 
@@ -183,25 +205,33 @@ struct PictureSearcher::Scan {
   }
 
   // Calls visit(x, y, matches) for each passing position of the rectangle in scan order until
-  // it returns true; true when it did.
+  // it returns true (kFound), the positions run out (kNotFound) or the run wants to stop.
   template <class Visit>
-  bool Run(int x_low, int x_high, int y_low, int y_high, Visit visit) const {
-    if (x_low > x_high || y_low > y_high) return false;
+  Outcome Run(int x_low, int x_high, int y_low, int y_high, Visit visit) const {
+    if (x_low > x_high || y_low > y_high) return Outcome::kNotFound;
     const int blocks = (x_high - x_low) / 32 + 1;
+    // A block's filter tests 32 positions, the grey one up to every probe for each.
+    const std::uint64_t block_work = 32 + (filter == Filter::kGrey ? buffers.grey_probes_.size() : 0);
+    std::uint64_t work = 0;
     for (int row = 0; row <= y_high - y_low; ++row) {
       const int y = upwards ? y_high - row : y_low + row;
       for (int b = 0; b < blocks; ++b) {
         const int x0 = x_low + 32 * (leftwards ? blocks - 1 - b : b);
         std::uint32_t survivors = Survivors(x0, y, std::min(32, x_high - x0 + 1));
+        work += block_work;
         while (survivors != 0) {
           const int lane = leftwards ? 31 - std::countl_zero(survivors) : std::countr_zero(survivors);
           survivors &= ~(1u << lane);
-          const int matches = Count(x0 + lane, y);
-          if (matches >= 0 && visit(x0 + lane, y, matches)) return true;
+          const int matches = Count(x0 + lane, y, work);
+          if (matches >= 0 && visit(x0 + lane, y, matches)) return Outcome::kFound;
+        }
+        if (work >= kWorkBetweenPolls) {
+          work = 0;
+          if (InterruptionRequested()) return Outcome::kInterrupted;
         }
       }
     }
-    return false;
+    return Outcome::kNotFound;
   }
 };
 
@@ -257,11 +287,14 @@ void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
   }
 }
 
-bool PictureSearcher::FindOne(const Image& image, const SearchRect& region, const Picture& picture,
-                              std::uint32_t tolerance, double similarity, int direction, PictureMatch& match) {
+PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const SearchRect& region, const Picture& picture,
+                                                  std::uint32_t tolerance, double similarity, int direction,
+                                                  PictureMatch& match) {
   const int width = picture.image.width;
   const int height = picture.image.height;
-  if (picture.opaque.empty() || width > region.x2 - region.x1 + 1 || height > region.y2 - region.y1 + 1) return false;
+  if (picture.opaque.empty() || width > region.x2 - region.x1 + 1 || height > region.y2 - region.y1 + 1) {
+    return Outcome::kNotFound;
+  }
   const int x_last = region.x2 - width + 1;
   const int y_last = region.y2 - height + 1;
   const int allowed = picture.opaque_pixels - RequiredMatches(similarity, picture.opaque_pixels);
@@ -285,28 +318,28 @@ bool PictureSearcher::FindOne(const Image& image, const SearchRect& region, cons
 
   int first_x = 0;
   int first_y = 0;
-  const bool found = scan.Run(region.x1, x_last, region.y1, y_last, [&](int x, int y, int) {
+  const Outcome first = scan.Run(region.x1, x_last, region.y1, y_last, [&](int x, int y, int) {
     first_x = x;
     first_y = y;
     return true;
   });
-  if (!found) return false;
+  if (first != Outcome::kFound) return first;
   match.x = first_x;
   match.y = first_y;
-  if (allowed == 0) return true;  // every passing position matches fully: the first one is best
+  if (allowed == 0) return Outcome::kFound;  // every passing position matches fully: the first one is best
 
   int best = -1;
-  scan.Run(std::max(region.x1, first_x - width / 2), std::min(x_last, first_x + width / 2),
-           std::max(region.y1, first_y - height / 2), std::min(y_last, first_y + height / 2),
-           [&](int x, int y, int matches) {
-             if (matches > best) {
-               best = matches;
-               match.x = x;
-               match.y = y;
-             }
-             return matches == picture.opaque_pixels;  // nothing can beat a full match
-           });
-  return true;
+  const Outcome refined = scan.Run(std::max(region.x1, first_x - width / 2), std::min(x_last, first_x + width / 2),
+                                   std::max(region.y1, first_y - height / 2), std::min(y_last, first_y + height / 2),
+                                   [&](int x, int y, int matches) {
+                                     if (matches > best) {
+                                       best = matches;
+                                       match.x = x;
+                                       match.y = y;
+                                     }
+                                     return matches == picture.opaque_pixels;  // nothing can beat a full match
+                                   });
+  return refined == Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
 }
 
 std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect region,
@@ -318,11 +351,17 @@ std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect
   if (clipped.x1 > clipped.x2 || clipped.y1 > clipped.y2) return std::nullopt;
   grey_ready_ = false;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (pictures[i] == nullptr) continue;
+    if (InterruptionRequested()) return std::nullopt;
     PictureMatch match;
-    if (pictures[i] != nullptr &&
-        FindOne(image, clipped, *pictures[i], tolerance & 0xFFFFFFu, similarity, direction, match)) {
-      match.index = static_cast<int>(i);
-      return match;
+    switch (FindOne(image, clipped, *pictures[i], tolerance & 0xFFFFFFu, similarity, direction, match)) {
+      case Outcome::kFound:
+        match.index = static_cast<int>(i);
+        return match;
+      case Outcome::kInterrupted:
+        return std::nullopt;
+      case Outcome::kNotFound:
+        break;
     }
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,10 +45,15 @@ struct Picture {
 std::shared_ptr<const Picture> PreparePicture(Image image);
 
 // Loads pictures once and keeps them by path and modification time; thread-safe. A picture
-// that cannot be read is nullptr (counts as not found).
+// that cannot be read is nullptr (counts as not found), and so is one wider than `max_width`
+// or higher than `max_height` (it cannot be found where the caller looks): its header says
+// so, and it is not decoded. Nor is one larger than any screen (kMaxBmpSide, kMaxBmpPixels).
+// A run that wants to stop (InterruptionRequested) gets nullptr, and nothing half-made is kept.
 class PictureCache {
  public:
-  std::shared_ptr<const Picture> Load(const std::filesystem::path& path);
+  std::shared_ptr<const Picture> Load(const std::filesystem::path& path,
+                                      int max_width = std::numeric_limits<int>::max(),
+                                      int max_height = std::numeric_limits<int>::max());
 
  private:
   struct Entry {
@@ -78,6 +84,9 @@ struct PictureMatch {
 // region is not found, nor is an empty or missing (nullptr) one. The pixels needed are
 // RequiredMatches(similarity, opaque pixels); "near" is |dx| <= width / 2 and
 // |dy| <= height / 2, halves rounded down. Directions other than 0-3 scan as 0.
+//
+// The search looks at InterruptionRequested() every few hundred microseconds of work and
+// answers nullopt at once when the run that called it wants to stop.
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
@@ -86,8 +95,10 @@ class PictureSearcher {
 
  private:
   struct Scan;
-  bool FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
-               double similarity, int direction, PictureMatch& match);
+  // Found, not there, or cut short by a stop request.
+  enum class Outcome { kFound, kNotFound, kInterrupted };
+  Outcome FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
+                  double similarity, int direction, PictureMatch& match);
   void PrepareGrey(const Image& image, const SearchRect& region);
   void OrderGreyProbes(const Picture& picture, int threshold);
 

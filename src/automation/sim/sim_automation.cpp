@@ -1,11 +1,6 @@
 #include "automation/sim/sim_automation.h"
 
 #include <algorithm>
-#include <filesystem>
-
-#include "automation/search/colour_search.h"
-#include "automation/search/search_types.h"
-#include "core/bmp_file.h"
 
 namespace qs {
 
@@ -13,11 +8,6 @@ namespace {
 
 bool Contains(const SimRect& rect, ScreenPoint point) {
   return point.x >= rect.x && point.y >= rect.y && point.x < rect.x + rect.width && point.y < rect.y + rect.height;
-}
-
-const SimWindow* Find(const std::vector<SimWindow>& windows, WindowHandle id) {
-  auto found = std::find_if(windows.begin(), windows.end(), [id](const SimWindow& w) { return w.id == id; });
-  return found == windows.end() ? nullptr : &*found;
 }
 
 // The topmost shown window with this parent containing the point; later windows lie on top.
@@ -30,20 +20,6 @@ const SimWindow* TopmostAt(const std::vector<SimWindow>& windows, WindowHandle p
 
 std::uint32_t PixelOf(const SimWindow& window, int x, int y) {
   return window.pixels[static_cast<std::size_t>(y * window.rect.width + x)];
-}
-
-std::string PointText(int x, int y) { return std::to_string(x) + "|" + std::to_string(y); }
-
-// Names joined by "|"; empty names are kept so that the indexes stay those of the text.
-std::vector<std::string> SplitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', start);
-    names.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) return names;
-    start = bar + 1;
-  }
 }
 
 SimInput MakeInput(SimInputKind kind, WindowHandle window, const char* via, ScreenPoint point = {}) {
@@ -322,22 +298,7 @@ int SimAutomation::SendString2(WindowHandle hwnd, const std::string& text) {
   return SendTextLocked(hwnd, text, "SendString2");
 }
 
-std::optional<std::uint32_t> SimAutomation::PixelLocked(int x, int y) const {
-  const WindowHandle bound = desktop_->binding_.window;
-  if (bound != 0) {
-    const SimWindow* window = desktop_->FindLocked(bound);
-    if (window == nullptr || x < 0 || y < 0 || x >= window->rect.width || y >= window->rect.height) {
-      return std::nullopt;
-    }
-    return PixelOf(*window, x, y);
-  }
-  if (x < 0 || y < 0 || x >= desktop_->screen_width_ || y >= desktop_->screen_height_) return std::nullopt;
-  const SimWindow* window = Find(desktop_->windows_, SimWindowAt(desktop_->windows_, {x, y}));
-  if (window == nullptr) return 0x000000u;  // the bare screen is black
-  return PixelOf(*window, x - window->rect.x, y - window->rect.y);
-}
-
-void SimAutomation::PaintLocked(Image& screen, WindowHandle parent, const SimRect& clip) const {
+void SimAutomation::PaintLocked(Image& out, const ScreenRect& area, WindowHandle parent, const SimRect& clip) const {
   for (const SimWindow& window : desktop_->windows_) {
     if (window.parent != parent || !window.visible || window.minimized) continue;
     const int left = std::max(window.rect.x, clip.x);
@@ -346,91 +307,53 @@ void SimAutomation::PaintLocked(Image& screen, WindowHandle parent, const SimRec
     const int bottom = std::min(window.rect.y + window.rect.height, clip.y + clip.height);
     if (left >= right || top >= bottom) continue;
     for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) screen.At(x, y) = PixelOf(window, x - window.rect.x, y - window.rect.y);
+      for (int x = left; x < right; ++x) {
+        out.At(x - area.x, y - area.y) = PixelOf(window, x - window.rect.x, y - window.rect.y);
+      }
     }
     // Children show only inside their parent, above it and below the windows stacked higher.
-    PaintLocked(screen, window.id, {left, top, right - left, bottom - top});
+    PaintLocked(out, area, window.id, {left, top, right - left, bottom - top});
   }
 }
 
-Image SimAutomation::ViewLocked() const {
+PixelArea SimAutomation::ReadArea(const ScreenRect& area) {
+  std::lock_guard lock(desktop_->mutex_);
   if (const WindowHandle bound = desktop_->binding_.window; bound != 0) {
     const SimWindow* window = desktop_->FindLocked(bound);
-    if (window == nullptr) return Image();
-    Image image(window->rect.width, window->rect.height);
-    image.pixels = window->pixels;
-    return image;
+    if (window == nullptr) return {};
+    const ScreenRect clipped = ClipToBounds(area, window->rect.width, window->rect.height);
+    if (clipped.width == 0) return {};
+    Image image(clipped.width, clipped.height);
+    for (int y = 0; y < clipped.height; ++y) {
+      for (int x = 0; x < clipped.width; ++x) image.At(x, y) = PixelOf(*window, clipped.x + x, clipped.y + y);
+    }
+    return {clipped, std::move(image)};
   }
-  Image screen(desktop_->screen_width_, desktop_->screen_height_, 0x000000u);  // the bare screen is black
-  PaintLocked(screen, 0, {0, 0, screen.width, screen.height});
-  return screen;
+  const ScreenRect clipped = ClipToBounds(area, desktop_->screen_width_, desktop_->screen_height_);
+  if (clipped.width == 0) return {};
+  Image image(clipped.width, clipped.height, 0x000000u);  // the bare screen is black
+  PaintLocked(image, clipped, 0, {clipped.x, clipped.y, clipped.width, clipped.height});
+  return {clipped, std::move(image)};
 }
 
-std::string SimAutomation::GetColor(int x, int y) {
-  std::lock_guard lock(desktop_->mutex_);
-  return ColourTextOf(PixelLocked(x, y).value_or(0x000000u));
-}
+std::string SimAutomation::GetColor(int x, int y) { return pixels_.GetColor(x, y); }
 
 std::string SimAutomation::FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
                                       int direction) {
-  const std::optional<std::uint32_t> wanted = ParseColourText(colour);
-  if (!wanted) return "-1|-1";
-  Image view;
-  {
-    std::lock_guard lock(desktop_->mutex_);
-    view = ViewLocked();
-  }
-  const std::optional<FoundPoint> found = FindColour(view, {x1, y1, x2, y2}, *wanted, similarity, direction);
-  return found ? PointText(found->x, found->y) : "-1|-1";
+  return pixels_.FindColorE(x1, y1, x2, y2, colour, similarity, direction);
 }
 
-int SimAutomation::SetPath(const std::string& folder) {
-  std::lock_guard lock(desktop_->mutex_);
-  path_ = folder;
-  return 1;
-}
+int SimAutomation::SetPath(const std::string& folder) { return pixels_.SetPath(folder); }
 
-std::string SimAutomation::MatchPicName(const std::string& pattern) { return pattern; }
+std::string SimAutomation::MatchPicName(const std::string& pattern) { return pixels_.MatchPicName(pattern); }
 
 std::string SimAutomation::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                     const std::string& tolerance, double similarity, int direction) {
-  const std::optional<std::uint32_t> allowed =
-      tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
-  if (!allowed) return "-1|-1|-1";
-  Image view;
-  std::filesystem::path folder;
-  {
-    std::lock_guard lock(desktop_->mutex_);
-    view = ViewLocked();
-    folder = path_;
-  }
-  std::vector<std::shared_ptr<const Picture>> loaded;
-  for (const std::string& name : SplitNames(pictures)) {
-    loaded.push_back(name.empty() ? nullptr : pictures_.Load(folder / name));
-  }
-  std::lock_guard lock(search_mutex_);
-  const std::optional<PictureMatch> match =
-      searcher_.Find(view, {x1, y1, x2, y2}, loaded, *allowed, similarity, direction);
-  return match ? std::to_string(match->index) + "|" + PointText(match->x, match->y) : "-1|-1|-1";
+  return pixels_.FindPicE(x1, y1, x2, y2, pictures, tolerance, similarity, direction);
 }
 
 int SimAutomation::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
-  Image view;
-  {
-    std::lock_guard lock(desktop_->mutex_);
-    view = ViewLocked();
-  }
-  const int left = std::max(x1, 0);
-  const int top = std::max(y1, 0);
-  // As on X11: the rectangle up to, not including, (x2, y2).
-  const int right = std::min(x2, view.width);
-  const int bottom = std::min(y2, view.height);
-  if (left >= right || top >= bottom) return 0;
-  Image part(right - left, bottom - top);
-  for (int y = 0; y < part.height; ++y) {
-    for (int x = 0; x < part.width; ++x) part.At(x, y) = view.At(left + x, top + y);
-  }
-  return WriteBmpFile(file, part) ? 1 : 0;
+  return pixels_.Capture(x1, y1, x2, y2, file);
 }
 
 }  // namespace qs

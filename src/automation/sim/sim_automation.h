@@ -16,16 +16,11 @@
 //   to the bound window, or while unbound to the focus window.
 // - SetWindowState knows 1 (activate), 2 (minimize, which also takes the focus away) and
 //   5 (restore); any other state changes nothing and returns 0.
-// - GetColor, FindColorE, FindPicE and Capture read the bound window's own pixels (children
-//   are not composed in); while unbound they read the screen: the deepest visible window at
-//   each point, black where there is none. Searches and captures take a picture of the whole
-//   window or screen once per call and use the searches shared with the real backends.
-// - FindColorE and FindPicE answer "-1|-1" and "-1|-1|-1" for a colour or tolerance text
-//   that is not "RRGGBB" (an empty tolerance is 000000). Picture names are joined by "|" and
-//   read from the folder of this object's SetPath; a missing or unreadable picture counts as
-//   not found. Pictures are kept per object, read again when their file changes.
-// - Capture writes the region (from (x1, y1) up to, not including, (x2, y2), clipped to the window or screen) as a
-//   24-bit BMP file at the path given; 0 when the region is empty or the file cannot be written.
+// - GetColor, FindColorE, SetPath, MatchPicName, FindPicE and Capture are the pixel calls
+//   shared with the real backends (PixelCalls). They read the bound window's own pixels
+//   (children are not composed in); while unbound they read the screen: the deepest visible
+//   window at each point, black where there is none. Pictures are kept per object, read again
+//   when their file changes.
 // Every call takes the desktop's one mutex, so objects may be used from several threads.
 
 #include <memory>
@@ -35,7 +30,8 @@
 #include <vector>
 
 #include "automation/automation_plugin.h"
-#include "automation/search/picture_search.h"
+#include "automation/pixel_calls.h"
+#include "automation/pixel_source.h"
 #include "automation/sim/simulated_desktop.h"
 #include "core/image.h"
 
@@ -46,7 +42,7 @@ namespace qs {
 // it, and so on. 0 when there is none.
 WindowHandle SimWindowAt(const std::vector<SimWindow>& windows, ScreenPoint point);
 
-class SimAutomation : public AutomationPlugin {
+class SimAutomation : public AutomationPlugin, private PixelSource {
  public:
   explicit SimAutomation(std::shared_ptr<SimulatedDesktop> desktop);
 
@@ -100,18 +96,16 @@ class SimAutomation : public AutomationPlugin {
   void ButtonLocked(SimInputKind kind, int button, const char* via);
   void KeyLocked(SimInputKind kind, int code, const char* via);
   int SendTextLocked(WindowHandle hwnd, const std::string& text, const char* via);
-  std::optional<std::uint32_t> PixelLocked(int x, int y) const;
-  // What the reads see: the bound window's pixels, or the composed screen while unbound.
-  Image ViewLocked() const;
-  void PaintLocked(Image& screen, WindowHandle parent, const SimRect& clip) const;
+  // Paints the windows with this parent, inside `clip` (screen coordinates), into `out`,
+  // which shows `area` of the screen.
+  void PaintLocked(Image& out, const ScreenRect& area, WindowHandle parent, const SimRect& clip) const;
+
+  // What the pixel calls read: the bound window's pixels, or the composed screen while unbound.
+  PixelArea ReadArea(const ScreenRect& area) override;
 
   std::shared_ptr<SimulatedDesktop> desktop_;
   std::optional<ScreenPoint> remembered_point_;  // "windows" mouse modes
-  std::string path_;
-
-  PictureCache pictures_;
-  std::mutex search_mutex_;  // the searcher's buffers; searches run outside the desktop's mutex
-  PictureSearcher searcher_;
+  PixelCalls pixels_{*this};                     // searches run outside the desktop's mutex
 };
 
 }  // namespace qs

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "automation/automation_plugin.h"
+#include "automation/pixel_calls.h"
+#include "automation/pixel_source.h"
 #include "automation/platform_services.h"
-#include "automation/search/picture_search.h"
 #include "automation/x11/x11_binding.h"
 #include "automation/x11/x11_capture.h"
 #include "automation/x11/x11_connection.h"
@@ -20,7 +21,7 @@
 
 namespace qs::x11 {
 
-class X11Automation : public AutomationPlugin {
+class X11Automation : public AutomationPlugin, private PixelSource {
  public:
   // `display` may be null (the server could not be reached): every call then fails.
   X11Automation(std::shared_ptr<X11Binding> binding, DisplayPtr display);
@@ -67,6 +68,8 @@ class X11Automation : public AutomationPlugin {
   void SetUseShm(bool use);
 
  private:
+  PixelArea ReadArea(const ScreenRect& area) override;
+
   // Everything below expects mutex_ to be held.
   Image CaptureAreaLocked(const BindingState& state, int x, int y, int width, int height);
   // Width and height of what coordinates refer to: the bound window's client area or the screen.
@@ -82,9 +85,7 @@ class X11Automation : public AutomationPlugin {
   DisplayPtr display_;
   std::unique_ptr<Grabber> grabber_;
   std::optional<ScreenPoint> remembered_point_;  // synthetic mouse modes, client coordinates
-  std::string path_;
-  PictureCache pictures_;
-  PictureSearcher searcher_;
+  PixelCalls pixels_{*this};                     // colours, pictures and captures, read through ReadArea
 };
 
 }  // namespace qs::x11

@@ -13,6 +13,7 @@
 
 #include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_windows.h"
+#include "core/interruption.h"
 
 namespace qs::x11 {
 
@@ -67,6 +68,9 @@ void CopyImage(const XImage& image, Visual* visual, Image& out, int out_x, int o
       for (int x = 0; x < image.width; ++x) row[x] &= 0xFFFFFFu;
       continue;
     }
+    // Pixel by pixel a whole screen takes a while: a run that wants to stop gets the rest black
+    // (and its search or capture gives up anyway).
+    if (y % 64 == 0 && InterruptionRequested()) return;
     for (int x = 0; x < image.width; ++x) {
       const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
       row[x] = (Channel(pixel, red) << 16) | (Channel(pixel, green) << 8) | Channel(pixel, blue);

@@ -1,0 +1,70 @@
+#pragma once
+
+// The pixel calls of the automation interface, once for every backend: each backend hands
+// over how to read a rectangle of its current coordinates (a PixelSource) and forwards
+// GetColor, FindColorE, SetPath, MatchPicName, FindPicE and Capture here. What they do:
+// - Coordinates beyond +-2^28 count as that far (no screen comes near; sums stay in range).
+// - GetColor: "RRGGBB" of the pixel; "000000" where nothing can be read.
+// - FindColorE: both corners belong to the region; the part inside the bounds is searched
+//   (see FindColour for the directions; direction 4 goes outward from the centre of the
+//   region as given, wherever the bounds cut it). "x|y", or "-1|-1".
+// - FindPicE: names joined by "|", each a file name inside the folder of SetPath (an empty
+//   name, or one with "/", or "." or "..", is never opened), tried in order; the result names
+//   the index of the first one found: "index|x|y", or "-1|-1|-1". A missing or unreadable
+//   picture, or one larger than the part of the region inside the bounds, is not found.
+// - A colour text or tolerance that is not six hexadecimal digits ("RRGGBB", either case)
+//   finds nothing: a text we cannot read is not guessed at, as the picture step's callers
+//   and the colour checks rely on "not found" for anything they did not mean (an empty
+//   tolerance is 000000, as the call wrappers send it).
+// - Capture: the rectangle from (x1, y1) up to, not including, (x2, y2), clipped to the
+//   bounds, as a 24-bit BMP file; 0 when nothing of it can be read or the file cannot be
+//   written.
+// - MatchPicName: the names of the regular files of the picture folder that match the
+//   pattern ("*" any run of characters, "?" one character, ASCII letters in either case),
+//   sorted, joined by "|".
+// - A search stops as soon as the run that called it is asked to stop (InterruptionRequested)
+//   and then answers "not found"; an interrupted Capture writes nothing and answers 0.
+// Safe to call from several threads at once; searches of different threads run side by side.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/pixel_source.h"
+#include "automation/search/picture_search.h"
+
+namespace qs {
+
+class PixelCalls {
+ public:
+  explicit PixelCalls(PixelSource& source) : source_(source) {}
+
+  std::string GetColor(int x, int y);
+  std::string FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity, int direction);
+  int SetPath(const std::string& folder);
+  std::string MatchPicName(const std::string& pattern);
+  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
+                       double similarity, int direction);
+  int Capture(int x1, int y1, int x2, int y2, const std::string& file);
+
+ private:
+  std::filesystem::path Folder() const;
+  // A searcher with its buffers, for one search at a time; returned after use.
+  std::unique_ptr<PictureSearcher> TakeSearcher();
+  void ReturnSearcher(std::unique_ptr<PictureSearcher> searcher);
+
+  PixelSource& source_;
+  PictureCache pictures_;
+  mutable std::mutex mutex_;  // the two below
+  std::string folder_;
+  std::vector<std::unique_ptr<PictureSearcher>> idle_searchers_;
+};
+
+// True when `name` matches `pattern`: "*" any run of characters, "?" one (UTF-8) character,
+// ASCII letters in either case.
+bool WildcardMatches(std::string_view pattern, std::string_view name);
+
+}  // namespace qs
