@@ -46,6 +46,27 @@ check "the default similarity 0.8 takes F0F0F0 for white" grep -q ":脚本颜色
 QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity 1.0
 check "--colour-similarity 1.0 does not" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
 
+# Names that are not regular files read as missing files, at once: a FIFO must never block the
+# program in open() (timeout -s KILL ends a hang, which then fails the checks).
+mkdir -p "$work/home/图片" "$work/folder.txt" "$work/home/脚本/目录.txt" "$work/home/图片/目录.bmp"
+mkfifo "$work/fifo.txt" "$work/home/脚本/管道.txt" "$work/home/图片/管道.bmp"
+for name in fifo.txt folder.txt; do
+  timeout -s KILL 20 "$qingsuo" run "$work/$name" --dry-run >"$work/out" 2>"$work/err"
+  status=$?
+  check "a script named by a $name exits 1 at once (status $status)" test "$status" -eq 1
+  check "a script named by a $name is reported as unreadable" grep -q "cannot open the script file.*$name" "$work/err"
+done
+for name in 管道 目录; do
+  printf '%s\r\n' "执行子脚本:$name.txt|1次" "寻找图片:($name.bmp)|0,0,800,600|1.0|找到|跳转到|4行" "文本:没找到" \
+    "文本:完" | iconv -f UTF-8 -t GB18030 >"$work/home/脚本/非文件.txt"
+  QINGSUO_HOME="$work/home" timeout -s KILL 20 "$qingsuo" run 非文件.txt --dry-run >"$work/out" 2>"$work/err"
+  status=$?
+  check "a sub-script and a picture named $name run on as missing ones (status $status)" test "$status" -eq 0
+  check "$name: the sub-script is not loaded" test "$(count_lines ":执行脚本:$name.txt$")" -eq 0
+  check "$name: the picture is not found" grep -q ":向窗口发送文本-没找到$" "$work/out"
+  check "$name: the run reaches its end" grep -q ":执行脚本完成$" "$work/out"
+done
+
 for bad in "run" "run a.txt --count" "run a.txt --count abc" "run a.txt --count -1" "run a.txt --count 1 --endless" \
   "run a.txt --bogus" "frobnicate" "run a.txt b.txt --dry-run"; do
   # shellcheck disable=SC2086
