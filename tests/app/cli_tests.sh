@@ -41,10 +41,21 @@ check "the seconds run repeats its line" test "$(count_lines ':延时10$')" -gt 
 
 # Colour checks read the similarity from the option (the simulated window is white).
 printf '%s\r\n' "颜色判断:10,10|F0F0F0|满足|跳转到|3" "文本:no" "文本:yes" | iconv -f UTF-8 -t GB18030 >"$work/home/脚本/色.txt"
-QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run
-check "the default similarity 0.8 takes F0F0F0 for white" grep -q ":脚本颜色判断，符合条件脚本跳到3$" "$work/out"
-QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity 1.0
-check "--colour-similarity 1.0 does not" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
+# The option is what the similarity box holds: an empty box reads as 0, which means 1.0 (exact).
+for entry in "default:match" "0.8:match" "0.9:match" "1.0:differ" "0.95:differ" ":differ" "0:differ" "abc:differ"; do
+  given="${entry%%:*}"
+  expected="${entry##*:}"
+  if [ "$given" = default ]; then
+    QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run
+  else
+    QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity "$given"
+  fi
+  if [ "$expected" = match ]; then
+    check "similarity '$given' takes F0F0F0 for white" grep -q ":脚本颜色判断，符合条件脚本跳到3$" "$work/out"
+  else
+    check "similarity '$given' tells F0F0F0 from white" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
+  fi
+done
 
 # Names that are not regular files read as missing files, at once: a FIFO must never block the
 # program in open() (timeout -s KILL ends a hang, which then fails the checks).

@@ -100,7 +100,7 @@ int RunScriptCommand(const RunOptions& options) {
   StderrMessages messages;
   RunnerEnvironment env(controls, *desktop->platform, sound, messages, data);
   RegisterWatchSteps(env.steps);
-  if (!options.colour_similarity.empty()) controls.SetText("编辑框_找色相似度", options.colour_similarity);
+  if (options.colour_similarity) controls.SetText("编辑框_找色相似度", *options.colour_similarity);
   env.log.Open();  // the command line's log is always open
   env.log.Subscribe([](const std::string& line) {
     std::cout << line.substr(0, line.size() - 2) << std::endl;  // without its CR LF
