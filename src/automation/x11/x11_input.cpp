@@ -3,6 +3,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_pressed_inputs.h"
 
 namespace qs::x11 {
 
@@ -14,11 +15,13 @@ void FakeMotion(Display* display, int screen_x, int screen_y) {
 void FakeButton(Display* display, unsigned int button, bool press) {
   XTestFakeButtonEvent(display, button, press ? True : False, CurrentTime);
   XFlush(display);
+  NotePressedButton(display, button, press);
 }
 
 void FakeKey(Display* display, KeyCode code, bool press) {
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
   XFlush(display);
+  NotePressedKey(display, code, press);
 }
 
 void SendMotion(Display* display, const PointerEventPlace& place, unsigned int state) {
@@ -54,6 +57,7 @@ void SendButton(Display* display, const PointerEventPlace& place, unsigned int b
   b.same_screen = True;
   ErrorTrap trap(display);
   XSendEvent(display, place.window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+  NoteSentButton(display, place, button, state, press);
 }
 
 void SendKey(Display* display, Window window, KeyCode code, unsigned int state, bool press) {
@@ -72,6 +76,7 @@ void SendKey(Display* display, Window window, KeyCode code, unsigned int state, 
   key.same_screen = True;
   ErrorTrap trap(display);
   XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+  NoteSentKey(display, window, code, state, press);
 }
 
 PointerEventPlace DeepestAt(Display* display, Window window, int x, int y) {

@@ -3,6 +3,7 @@
 #include "automation/x11/x11_automation.h"
 #include "automation/x11/x11_hotkeys.h"
 #include "automation/x11/x11_keymap.h"
+#include "automation/x11/x11_pressed_inputs.h"
 #include "automation/x11/x11_windows.h"
 
 namespace qs::x11 {
@@ -18,7 +19,11 @@ X11Platform::X11Platform(std::string display_name, DisplayPtr display)
       display_(std::move(display)),
       grabber_(display_.get()) {}
 
-X11Platform::~X11Platform() { RestoreLentKeycodes(display_.get()); }
+X11Platform::~X11Platform() {
+  // Keys and buttons still down outlive our connections in the server: let go of them first.
+  ReleasePressedInputs(display_.get());
+  RestoreLentKeycodes(display_.get());
+}
 
 std::shared_ptr<AutomationPlugin> X11Platform::CreateAutomation() {
   return std::make_shared<X11Automation>(binding_, OpenDisplay(binding_->DisplayName()));

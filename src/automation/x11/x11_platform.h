@@ -17,7 +17,8 @@ class X11Platform : public PlatformServices {
  public:
   // Null when the server cannot be reached. "" means $DISPLAY.
   static std::shared_ptr<X11Platform> Connect(const std::string& display_name = "");
-  // Gives back the keycodes typing lent.
+  // Releases every key and button the process still holds on the server and gives back the
+  // keycodes typing lent.
   ~X11Platform() override;
 
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
