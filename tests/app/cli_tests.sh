@@ -105,21 +105,26 @@ done
 DISPLAY=:9999 run_cli windows
 check "windows without a display exits 1 and says so" test "$status" -eq 1 -a -n "$err"
 
-# Ctrl+C stops the run the way the stop button does.
+# Ctrl+C (SIGINT), SIGTERM and SIGHUP stop the run the way the stop button does, each with the
+# usual status of its signal (128 + its number).
 printf '\xd1\xd3\xca\xb1:60000\r\n' >"$work/long.txt"  # 延时:60000
-"$qingsuo" run "$work/long.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
-pid=$!
-for _ in $(seq 1 200); do
-  grep -q '延时60000' "$work/out" 2>/dev/null && break
-  sleep 0.05
+for entry in INT:130 TERM:143 HUP:129; do
+  signal="${entry%%:*}"
+  expected="${entry##*:}"
+  "$qingsuo" run "$work/long.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 1 200); do
+    grep -q '延时60000' "$work/out" 2>/dev/null && break
+    sleep 0.05
+  done
+  started=$(date +%s%N)
+  kill "-$signal" "$pid"
+  wait "$pid"
+  status=$?
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+  check "SIG$signal exits $expected (got $status)" test "$status" -eq "$expected"
+  check "SIG$signal ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
+  check "SIG$signal: a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 done
-started=$(date +%s%N)
-kill -INT "$pid"
-wait "$pid"
-status=$?
-elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-check "Ctrl+C exits 130" test "$status" -eq 130
-check "Ctrl+C ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
-check "a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 
 finish_checks

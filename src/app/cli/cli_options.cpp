@@ -59,7 +59,9 @@ const char* UsageText() {
          "windows  lists the top-level windows of the display: id, geometry and title.\n"
          "\n"
          "Exit status: 0 when the run ended by its limits, 1 on a bad option, an unreadable script,\n"
-         "a missing window or an unreachable display, 130 when stopped with Ctrl+C.\n";
+         "a missing window, an unreachable display or a display connection lost mid-run; 130 when\n"
+         "stopped with Ctrl+C (SIGINT), 143 with SIGTERM, 129 with SIGHUP. Before it ends (unless it\n"
+         "is killed), the program releases every key and mouse button that the script still holds.\n";
 }
 
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
