@@ -38,8 +38,9 @@ bool SendsMouse(MouseKind kind) {
 
 }  // namespace
 
-X11Automation::X11Automation(std::shared_ptr<X11Binding> binding, DisplayPtr display)
-    : binding_(std::move(binding)), display_(std::move(display)) {
+X11Automation::X11Automation(std::shared_ptr<X11Binding> binding, std::shared_ptr<LentKeycodeRestorer> restorer,
+                             DisplayPtr display)
+    : binding_(std::move(binding)), restorer_(std::move(restorer)), display_(std::move(display)) {
   if (display_) grabber_ = std::make_unique<Grabber>(display_.get());
 }
 
@@ -62,7 +63,7 @@ int X11Automation::UnBindWindow() {
   std::lock_guard lock(mutex_);
   binding_->Unbind();
   remembered_point_.reset();
-  if (display_) RestoreLentKeycodes(display_.get());
+  restorer_->Schedule();  // in the background: loaded receivers may not have read the last keys yet
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "automation/x11/x11_binding.h"
 #include "automation/x11/x11_capture.h"
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_keymap.h"
 
 namespace qs::x11 {
 
@@ -41,6 +42,7 @@ class X11Platform : public PlatformServices {
   X11Platform(std::string display_name, DisplayPtr display);
 
   std::shared_ptr<X11Binding> binding_;
+  std::shared_ptr<LentKeycodeRestorer> restorer_;
   std::mutex mutex_;
   DisplayPtr display_;
   Grabber grabber_;
