@@ -1,11 +1,32 @@
 #include "binding/window_watch.h"
 
+#include "core/run_flag.h"
+
 namespace qs {
 
 bool WatchBoundWindowTick(AutomationPlugin& plugin, WindowHandle window) {
   if (window != 0 && plugin.GetWindowState(window, 0) == 0) return false;
   if (plugin.GetWindowState(window, 3) == 1) plugin.SetWindowState(window, 5);
   return true;
+}
+
+WindowWatch::WindowWatch(std::shared_ptr<AutomationPlugin> watcher, WindowHandle window, std::function<void()> gone,
+                         std::chrono::milliseconds period)
+    : thread_([watcher = std::move(watcher), window, gone = std::move(gone), period](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+          if (!WatchBoundWindowTick(*watcher, window)) {
+            gone();
+            return;
+          }
+          if (!SleepUnlessStopped(period, stop)) return;
+        }
+      }) {}
+
+WindowWatch::~WindowWatch() { Stop(); }
+
+void WindowWatch::Stop() {
+  thread_.request_stop();
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 }  // namespace qs

@@ -55,14 +55,36 @@ bool Fail(std::string* error, std::string reason) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+int OpenRegularFile(const std::filesystem::path& path, int flags) {
+  // Non-blocking first: opening a FIFO for reading would otherwise wait for a writer for ever,
+  // and no device may become the controlling terminal.
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    const int saved = errno;
     close(fd);
-    return std::nullopt;
+    errno = saved;
+    return -1;
   }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   for (;;) {

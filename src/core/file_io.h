@@ -7,7 +7,12 @@
 
 namespace qs {
 
-// Whole-file reads and writes of raw bytes.
+// Opens a regular file with open(2) `flags` (O_RDONLY, O_RDWR), close-on-exec. Anything else
+// (a folder, a FIFO, a device, a socket) is refused as a missing file would be: -1 with errno
+// set, and without blocking, so a FIFO's name never hangs the caller waiting for a writer.
+int OpenRegularFile(const std::filesystem::path& path, int flags);
+
+// Whole-file reads and writes of raw bytes. Only regular files are read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Writes to a temporary file in the same folder, flushes it to disk and renames it over

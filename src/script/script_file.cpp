@@ -1,6 +1,8 @@
 #include "script/script_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -39,8 +41,14 @@ bool MarkedReadOnly(std::FILE* file) {
 
 std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path& path, ScriptOpenMode mode) {
   const bool read_write = mode == ScriptOpenMode::ReadWrite;
-  File file(std::fopen(path.c_str(), read_write ? "r+b" : "rb"));
-  if (!file) return std::nullopt;
+  // Only a regular file: a FIFO's name must not block the reader waiting for a writer.
+  const int fd = OpenRegularFile(path, read_write ? O_RDWR : O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  File file(fdopen(fd, read_write ? "r+b" : "rb"));
+  if (!file) {
+    close(fd);
+    return std::nullopt;
+  }
   if (read_write && MarkedReadOnly(file.get())) return std::nullopt;
   const auto bytes = ReadAll(file.get());
   if (!bytes) return std::nullopt;

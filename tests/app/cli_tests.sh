@@ -41,10 +41,42 @@ check "the seconds run repeats its line" test "$(count_lines ':延时10$')" -gt 
 
 # Colour checks read the similarity from the option (the simulated window is white).
 printf '%s\r\n' "颜色判断:10,10|F0F0F0|满足|跳转到|3" "文本:no" "文本:yes" | iconv -f UTF-8 -t GB18030 >"$work/home/脚本/色.txt"
-QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run
-check "the default similarity 0.8 takes F0F0F0 for white" grep -q ":脚本颜色判断，符合条件脚本跳到3$" "$work/out"
-QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity 1.0
-check "--colour-similarity 1.0 does not" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
+# The option is what the similarity box holds: an empty box reads as 0, which means 1.0 (exact).
+for entry in "default:match" "0.8:match" "0.9:match" "1.0:differ" "0.95:differ" ":differ" "0:differ" "abc:differ"; do
+  given="${entry%%:*}"
+  expected="${entry##*:}"
+  if [ "$given" = default ]; then
+    QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run
+  else
+    QINGSUO_HOME="$work/home" run_cli run 色.txt --dry-run --colour-similarity "$given"
+  fi
+  if [ "$expected" = match ]; then
+    check "similarity '$given' takes F0F0F0 for white" grep -q ":脚本颜色判断，符合条件脚本跳到3$" "$work/out"
+  else
+    check "similarity '$given' tells F0F0F0 from white" grep -q ":脚本颜色判断，不符合条件脚本继续向下执行$" "$work/out"
+  fi
+done
+
+# Names that are not regular files read as missing files, at once: a FIFO must never block the
+# program in open() (timeout -s KILL ends a hang, which then fails the checks).
+mkdir -p "$work/home/图片" "$work/folder.txt" "$work/home/脚本/目录.txt" "$work/home/图片/目录.bmp"
+mkfifo "$work/fifo.txt" "$work/home/脚本/管道.txt" "$work/home/图片/管道.bmp"
+for name in fifo.txt folder.txt; do
+  timeout -s KILL 20 "$qingsuo" run "$work/$name" --dry-run >"$work/out" 2>"$work/err"
+  status=$?
+  check "a script named by a $name exits 1 at once (status $status)" test "$status" -eq 1
+  check "a script named by a $name is reported as unreadable" grep -q "cannot open the script file.*$name" "$work/err"
+done
+for name in 管道 目录; do
+  printf '%s\r\n' "执行子脚本:$name.txt|1次" "寻找图片:($name.bmp)|0,0,800,600|1.0|找到|跳转到|4行" "文本:没找到" \
+    "文本:完" | iconv -f UTF-8 -t GB18030 >"$work/home/脚本/非文件.txt"
+  QINGSUO_HOME="$work/home" timeout -s KILL 20 "$qingsuo" run 非文件.txt --dry-run >"$work/out" 2>"$work/err"
+  status=$?
+  check "a sub-script and a picture named $name run on as missing ones (status $status)" test "$status" -eq 0
+  check "$name: the sub-script is not loaded" test "$(count_lines ":执行脚本:$name.txt$")" -eq 0
+  check "$name: the picture is not found" grep -q ":向窗口发送文本-没找到$" "$work/out"
+  check "$name: the run reaches its end" grep -q ":执行脚本完成$" "$work/out"
+done
 
 # check lists, per line, what a run would stumble on: one line of each kind of mistake.
 mkdir -p "$work/checked/脚本" "$work/checked/图片"
@@ -99,21 +131,26 @@ done
 DISPLAY=:9999 run_cli windows
 check "windows without a display exits 1 and says so" test "$status" -eq 1 -a -n "$err"
 
-# Ctrl+C stops the run the way the stop button does.
+# Ctrl+C (SIGINT), SIGTERM and SIGHUP stop the run the way the stop button does, each with the
+# usual status of its signal (128 + its number).
 printf '\xd1\xd3\xca\xb1:60000\r\n' >"$work/long.txt"  # 延时:60000
-"$qingsuo" run "$work/long.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
-pid=$!
-for _ in $(seq 1 200); do
-  grep -q '延时60000' "$work/out" 2>/dev/null && break
-  sleep 0.05
+for entry in INT:130 TERM:143 HUP:129; do
+  signal="${entry%%:*}"
+  expected="${entry##*:}"
+  "$qingsuo" run "$work/long.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 1 200); do
+    grep -q '延时60000' "$work/out" 2>/dev/null && break
+    sleep 0.05
+  done
+  started=$(date +%s%N)
+  kill "-$signal" "$pid"
+  wait "$pid"
+  status=$?
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+  check "SIG$signal exits $expected (got $status)" test "$status" -eq "$expected"
+  check "SIG$signal ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
+  check "SIG$signal: a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 done
-started=$(date +%s%N)
-kill -INT "$pid"
-wait "$pid"
-status=$?
-elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-check "Ctrl+C exits 130" test "$status" -eq 130
-check "Ctrl+C ends a 60 s delay at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 5000
-check "a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 
 finish_checks

@@ -1,11 +1,16 @@
 #include "core/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -36,6 +41,46 @@ TEST(FileIo, MissingFileOrFolderReadsAsNothing) {
   test::TempDir dir;
   EXPECT_EQ(ReadFileBytes(dir / "missing"), std::nullopt);
   EXPECT_EQ(ReadFileBytes(dir.Path()), std::nullopt);
+}
+
+// Names that are not regular files read as missing, at once: a FIFO without a writer must not
+// block the reader (a run would hang in open() and no stop could reach it).
+TEST(FileIo, OnlyRegularFilesAreOpened) {
+  test::TempDir dir;
+  Put(dir / "plain", "bytes");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink(dir / "plain", dir / "link to plain");
+  fs::create_symlink(dir / "fifo", dir / "link to fifo");
+  struct Case {
+    fs::path path;
+    bool regular;
+  };
+  const std::vector<Case> cases = {
+      {dir / "plain", true},         {dir / "link to plain", true}, {dir / "fifo", false},
+      {dir / "link to fifo", false}, {dir / "folder", false},       {"/dev/null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    // On its own thread, so that a read which blocks fails the test instead of hanging it.
+    auto read = std::async(std::launch::async, [&] { return ReadFileBytes(c.path); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      std::ofstream unblock(dir / "fifo");  // a writer lets the blocked open() return
+      ADD_FAILURE() << "the read blocked";
+      read.wait();
+      continue;
+    }
+    EXPECT_EQ(read.get().has_value(), c.regular);
+    for (const int flags : {O_RDONLY, O_RDWR}) {
+      const int fd = OpenRegularFile(c.path, flags);
+      EXPECT_EQ(fd >= 0, c.regular) << "flags " << flags;
+      if (fd < 0) continue;
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "reads of the opened file block as usual";
+      EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+      close(fd);
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "link to plain"), "bytes");
 }
 
 TEST(FileIo, FailedWriteKeepsTheOldFileAndSaysWhy) {

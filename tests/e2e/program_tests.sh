@@ -2,11 +2,12 @@
 # The program against real windows: scripts run by `qingsuo run` against the practice target,
 # in each mouse and keyboard mode family and display mode, and what the target received
 # compared with what the script says.
-# Usage: program_tests.sh QINGSUO TARGET REPOSITORY_ROOT   (DISPLAY set by with_display.sh)
+# Usage: program_tests.sh QINGSUO TARGET REPOSITORY_ROOT PROBE   (DISPLAY set by with_display.sh)
 set -uo pipefail
 qingsuo="$1"
 target="$2"
 root="$3"
+probe="$4"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -137,5 +138,91 @@ wait "$runner"
 status=$?
 check "a window that goes away ends the run with status 1" test "$status" -eq 1
 check "a window that goes away is reported" grep -q "游戏窗口不存在!" "$work/err"
+
+# --- Held keys and buttons are let go however the program ends ---------------------------------
+# XTest presses stay down in the server after the program's connections close (typing afterwards
+# came out in capitals); a window sent a press believes the key down until it is sent the release.
+held() { "$probe" held | tr '\n' ' '; }
+wait_logged() {  # wait_logged TEXT: the run log shows the line within 10 seconds
+  for _ in $(seq 200); do
+    grep -q -- ":$1\$" "$work/out" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+write_script hold.txt "移动:20,20" "键盘:Shift|按住" "鼠标:左键按下" "键盘:A|按住"
+write_script hold-wait.txt "移动:20,20" "键盘:Shift|按住" "鼠标:左键按下" "键盘:A|按住" "延时:60000"
+for ending in count SIGINT:130 SIGTERM:143 SIGHUP:129 window-closed:1; do
+  how="${ending%%:*}"
+  expected="${ending##*:}"
+  [ "$how" = count ] && expected=0
+  start_target "held-$how" --size 300x200 --position 300,300 || exit 1
+  target_pid="${pids[-1]}"
+  if [ "$how" = count ]; then
+    run_cli run hold.txt --window "$window" --count 1 --data-dir "$data"
+  else
+    "$qingsuo" run hold-wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
+    runner=$!
+    check "$how: the run reaches its delay" wait_logged "延时60000"
+    check "$how: Shift, A and the left button are down meanwhile (got '$(held)')" \
+      test "$(held)" = "key a key Shift_L button 1 "
+    case "$how" in
+      window-closed) kill "$target_pid" ;;
+      *) kill "-$how" "$runner" ;;
+    esac
+    wait "$runner"
+    status=$?
+  fi
+  check "$how: exits with status $expected (got $status)" test "$status" -eq "$expected"
+  check "$how: nothing is left down (got '$(held)')" test -z "$(held)"
+  kill "$target_pid" 2>/dev/null
+done
+
+# The same in the background modes: the window is sent the releases.
+start_target held-sent --size 300x200 --position 300,300 || exit 1
+run_cli run hold.txt --window "$window" --count 1 --mouse windows --keyboard windows --data-dir "$data"
+settle
+events="$work/held-sent.jsonl"
+check "background modes: exits 0" test "$status" -eq 0
+check "background modes: nothing is down in the server" test -z "$(held)"
+for released in '"key-release","keysym":"Shift_L","synthetic":true' '"key-release","keysym":"A","synthetic":true' \
+  '"button-release","x":20,"y":20,"button":1,"synthetic":true'; do
+  check "background modes: the window is sent $released" grep -q "$released" "$events"
+done
+kill "${pids[-1]}" 2>/dev/null
+
+# --- A display that goes away mid-run -------------------------------------------------------------
+# On a private server, killed while the run waits: the program says so plainly, in place of
+# Xlib's own message, and ends with status 1.
+: >"$work/private.fd"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/private.fd" >/dev/null 2>&1 &
+private_xvfb=$!
+pids+=("$private_xvfb")
+private=""
+for _ in $(seq 100); do
+  private="$(head -n1 "$work/private.fd" | tr -dc '0-9')"
+  [ -n "$private" ] && break
+  sleep 0.05
+done
+check "a private Xvfb starts" test -n "$private"
+DISPLAY=":$private" start_target lost --size 200x200 || exit 1
+DISPLAY=":$private" "$qingsuo" run wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
+runner=$!
+check "lost display: the run reaches its delay" wait_logged "延时60000"
+kill -KILL "$private_xvfb"
+status=timeout
+for _ in $(seq 200); do
+  if ! kill -0 "$runner" 2>/dev/null; then
+    wait "$runner"
+    status=$?
+    break
+  fi
+  sleep 0.05
+done
+[ "$status" = timeout ] && kill -KILL "$runner"
+check "lost display: exits with status 1 (got $status)" test "$status" = 1
+check "lost display: says so in Chinese" grep -q "与显示服务器的连接已断开" "$work/err"
+check "lost display: and in English" grep -q "the connection to the X display ':$private' was lost" "$work/err"
+check "lost display: not in Xlib's words" sh -c "! grep -q 'XIO' '$work/err'"
 
 finish_checks

@@ -2,6 +2,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -125,6 +126,53 @@ TEST_F(X11MouseTest, BackgroundModesSendToTheWindowWithoutMovingThePointer) {
     const std::size_t motions = OfType(events, MotionNotify).size();
     EXPECT_EQ(motions, c.motion_before ? 3u : 1u);  // windows3: one more before each button event
   }
+}
+
+// The protocol's coordinates are 16-bit: a point beyond that goes to the edge of the range, never
+// wraps round (65546 landed at 10), and adding the window's origin cannot overflow.
+TEST_F(X11MouseTest, CoordinatesBeyondSixteenBitsStopAtTheEdgeInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* mode;
+    int x, y;
+    int expected_x, expected_y;  // normal: where the pointer ends; others: the event's point
+  };
+  const std::vector<Case> cases = {
+      {"normal", 65546, 65556, kScreenWidth - 1, kScreenHeight - 1},
+      {"normal", -65526, -65516, 0, 0},
+      {"normal", kMax, kMax, kScreenWidth - 1, kScreenHeight - 1},
+      {"normal", kMin, kMin, 0, 0},
+      {"windows2", 65546, 65556, 32767, 32767},
+      {"windows2", -65526, -65516, -32768, -32768},
+      {"windows2", kMax, kMin, 32767, -32768},
+      {"windows", 65546, 65556, 32767, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.x << "," << c.y);
+    auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", c.mode, "normal", 0), 1);
+    ASSERT_EQ(plugin_->MoveTo(c.x, c.y), 1);
+    plugin_->LeftClick();
+    if (std::string(c.mode) == "normal") {
+      EXPECT_EQ(platform_->CursorPosition().x, c.expected_x);
+      EXPECT_EQ(platform_->CursorPosition().y, c.expected_y);
+      plugin_->MoveTo(-100, -100);  // a round trip: a wrapped click would have arrived by now
+      EXPECT_TRUE(OfType(window->Events(), ButtonPress).empty()) << "no click inside the window";
+    } else {
+      ASSERT_TRUE(window->WaitForEvents(HasClick));
+      const Received press = OfType(window->Events(), ButtonPress).front();
+      EXPECT_EQ(press.x, c.expected_x);
+      EXPECT_EQ(press.y, c.expected_y);
+    }
+    plugin_->UnBindWindow();
+  }
+  auto moved = MakeWindow(100, 100, 50, 50, 0xFFFFFF);
+  ASSERT_EQ(plugin_->MoveWindow(moved->Id(), 65546, -65516), 1);
+  EXPECT_TRUE(WaitFor([&] {
+    const auto rect = platform_->WindowRect(moved->Id());
+    return rect && rect->x == 32767 && rect->y == -32768;
+  }));
 }
 
 TEST_F(X11MouseTest, DxModesActivateTheWindowThenClickForReal) {

@@ -1,8 +1,12 @@
 // Both text routes type any text, Chinese included, and leave the keyboard map as it was once unbound.
 #include <X11/keysym.h>
+#include <gtest/gtest.h>  // before Xlib, whose macros (None, Bool) clash with its names
 
+#include <chrono>
+#include <iostream>
 #include <vector>
 
+#include "automation/x11/x11_keymap.h"
 #include "x11/x11_fixture.h"
 
 namespace qs::testing_x11 {
@@ -52,11 +56,52 @@ TEST_F(X11TextTest, BothRoutesTypeChineseAndRestoreTheKeyboardMap) {
       for (const Received& event : window->Events()) EXPECT_EQ(event.synthetic, synthetic);
     }
   }
-  // Lent keycodes stay mapped for slow receivers until the binding ends.
+  // Lent keycodes stay mapped for slow receivers until the binding ends, and are given back
+  // in the background afterwards.
   plugin_->UnBindWindow();
-  EXPECT_EQ(KeyboardMap(window->Connection()), map_before);
+  EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 10000));
   EXPECT_EQ(plugin_->SendString(0x7FFFFF, "x"), 0);
   EXPECT_EQ(plugin_->SendString2(0x7FFFFF, "x"), 0);
+}
+
+// Giving lent keycodes back never holds up an unbinding (a stop) or the platform's close (the
+// program's end), which used to wait until 2 s after their last use.
+TEST_F(X11TextTest, GivingLentKeycodesBackDelaysNeitherUnbindingNorClosing) {
+  using Clock = std::chrono::steady_clock;
+  const auto millis = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d); };
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  const std::vector<KeySym> map_before = KeyboardMap(window->Connection());
+  for (const bool close_platform : {false, true}) {
+    SCOPED_TRACE(close_platform ? "closing the platform" : "unbinding");
+    if (!platform_) {
+      platform_ = x11::X11Platform::Connect(TestDisplayName());
+      plugin_ = platform_->CreateAutomation();
+    }
+    window->ClearEvents();
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "windows", 0), 1);
+    ASSERT_EQ(plugin_->SendString(window->Id(), "é中"), 1);
+    ASSERT_TRUE(x11::AnyLentKeycodes());
+    const auto started = Clock::now();
+    if (close_platform) {
+      plugin_.reset();
+      platform_.reset();
+    } else {
+      plugin_->UnBindWindow();
+    }
+    const auto took = millis(Clock::now() - started);
+    std::cout << (close_platform ? "closing the platform" : "unbinding") << " after typing took " << took.count()
+              << " ms\n";
+    EXPECT_LT(took, std::chrono::milliseconds(x11::kRestoreDelayMs * 3 / 4));
+    if (close_platform) {
+      EXPECT_FALSE(x11::AnyLentKeycodes()) << "closed: all given back at once";
+      EXPECT_EQ(KeyboardMap(window->Connection()), map_before);
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 10000));
+      EXPECT_FALSE(x11::AnyLentKeycodes());
+    }
+    EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText().size() >= 2; }));
+    EXPECT_EQ(window->TypedText(), U"é中");
+  }
 }
 
 TEST_F(X11TextTest, SendStringLeavesFocusAndLineEndsBecomeReturn) {

@@ -16,4 +16,8 @@ class StderrMessages : public MessageBoxPort {
   std::atomic<bool> shown_{false};
 };
 
+// Said when the connection to the X display breaks mid-run, on whichever thread noticed, right
+// before the program ends with status 1; written with write(2), which takes no lock.
+void AnnounceDisplayLost(const char* display_name);
+
 }  // namespace qs

@@ -82,7 +82,8 @@ const char* UsageText() {
          "  --count N            run N passes (default 1; 0 runs without end)\n"
          "  --seconds S          run for S seconds (checked before each line starts)\n"
          "  --endless            run until stopped (Ctrl+C)\n"
-         "  --colour-similarity S  similarity of colour checks, 0 to 1 (default 0.8)\n"
+         "  --colour-similarity S  similarity of colour checks, 0 to 1 (default 0.8); read as the\n"
+         "                       similarity box reads it: empty or 0 means exact (1.0)\n"
          "  --data-dir DIR       the folder that holds 脚本/, 图片/ and config.ini\n"
          "                       (default: $QINGSUO_HOME, else the program's own folder)\n"
          "check    lists the lines of a script that a run would stumble on: lines of no known kind\n"
@@ -93,7 +94,9 @@ const char* UsageText() {
          "windows  lists the top-level windows of the display: id, geometry and title.\n"
          "\n"
          "Exit status: 0 when the run ended by its limits, 1 on a bad option, an unreadable script,\n"
-         "a missing window or an unreachable display, 130 when stopped with Ctrl+C.\n";
+         "a missing window, an unreachable display or a display connection lost mid-run; 130 when\n"
+         "stopped with Ctrl+C (SIGINT), 143 with SIGTERM, 129 with SIGHUP. Before it ends (unless it\n"
+         "is killed), the program releases every key and mouse button that the script still holds.\n";
 }
 
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

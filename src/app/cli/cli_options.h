@@ -17,7 +17,9 @@ struct RunOptions {
   int count = 1;  // passes; 0 runs without end
   int seconds = 0;
   std::string data_dir;
-  std::string colour_similarity;  // as typed into the colour similarity box; empty keeps its default
+  // As typed into the colour similarity box (an empty text too, which reads as 0 and so as 1.0);
+  // not given keeps the box's default.
+  std::optional<std::string> colour_similarity;
   bool dry_run = false;
   std::optional<std::uint32_t> window;  // --window
   std::string window_title;             // --window-title

@@ -4,13 +4,16 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/cli/cli_messages.h"
 #include "automation/sim/simulated_desktop.h"
+#include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_platform.h"
 
 namespace qs {
 
 std::shared_ptr<PlatformServices> ConnectDisplay(std::string& error) {
   const char* name = std::getenv("DISPLAY");
+  x11::SetConnectionLostAnnouncer(AnnounceDisplayLost);
   auto platform = x11::X11Platform::Connect();
   if (!platform) {
     error =

@@ -10,6 +10,7 @@ sigset_t WatchedSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   sigaddset(&set, SIGUSR1);  // the destructor's wake-up
   return set;
 }
@@ -24,7 +25,8 @@ InterruptWatch::InterruptWatch() {
       int signal = 0;
       if (sigwait(&set, &signal) != 0 || signal == SIGUSR1) return;
       std::lock_guard lock(mutex_);
-      interrupted_.store(true);
+      int none = 0;
+      signal_.compare_exchange_strong(none, signal);
       if (handler_) handler_();
     }
   });
@@ -38,7 +40,7 @@ InterruptWatch::~InterruptWatch() {
 void InterruptWatch::OnInterrupt(std::function<void()> handler) {
   std::lock_guard lock(mutex_);
   handler_ = std::move(handler);
-  if (interrupted_.load() && handler_) handler_();
+  if (Interrupted() && handler_) handler_();
 }
 
 }  // namespace qs

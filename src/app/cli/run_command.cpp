@@ -102,7 +102,7 @@ int RunScriptCommand(const RunOptions& options) {
   StderrMessages messages;
   RunnerEnvironment env(controls, *desktop->platform, sound, messages, data);
   RegisterWatchSteps(env.steps);
-  if (!options.colour_similarity.empty()) controls.SetText("编辑框_找色相似度", options.colour_similarity);
+  if (options.colour_similarity) controls.SetText("编辑框_找色相似度", *options.colour_similarity);
   env.log.Open();  // the command line's log is always open
   env.log.Subscribe([](const std::string& line) {
     std::cout << line.substr(0, line.size() - 2) << std::endl;  // without its CR LF
@@ -128,25 +128,19 @@ int RunScriptCommand(const RunOptions& options) {
 
   // The watch of the bound window: a window that goes away ends the run.
   std::atomic<bool> window_gone{false};
-  std::jthread watch([&](std::stop_token stop) {
-    auto watcher = desktop->platform->CreateAutomation();
-    while (!stop.stop_requested()) {
-      if (!WatchBoundWindowTick(*watcher, window)) {
-        window_gone.store(true);
-        messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
-        controller.StopScript();
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+  WindowWatch watch(desktop->platform->CreateAutomation(), window, [&] {
+    window_gone.store(true);
+    messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
+    controller.StopScript();
   });
   controller.WaitForMainRun();
-  watch.request_stop();
-  watch.join();
+  watch.Stop();
   interrupts.OnInterrupt(nullptr);
   plugin->UnBindWindow();
+  // The platform, destroyed on return, releases every key and button still held (a run that
+  // ends by its limits leaves them held, as a run in the window does).
   if (window_gone.load()) return 1;
-  return interrupts.Interrupted() ? 130 : 0;
+  return interrupts.Interrupted() ? interrupts.ExitStatus() : 0;
 }
 
 }  // namespace qs

@@ -2,6 +2,9 @@
 
 #include <X11/keysym.h>
 
+#include <cstdint>
+
+#include "automation/x11/x11_coordinates.h"
 #include "automation/x11/x11_input.h"
 #include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_keys.h"
@@ -38,8 +41,9 @@ bool SendsMouse(MouseKind kind) {
 
 }  // namespace
 
-X11Automation::X11Automation(std::shared_ptr<X11Binding> binding, DisplayPtr display)
-    : binding_(std::move(binding)), display_(std::move(display)) {
+X11Automation::X11Automation(std::shared_ptr<X11Binding> binding, std::shared_ptr<LentKeycodeRestorer> restorer,
+                             DisplayPtr display)
+    : binding_(std::move(binding)), restorer_(std::move(restorer)), display_(std::move(display)) {
   if (display_) grabber_ = std::make_unique<Grabber>(display_.get());
 }
 
@@ -62,7 +66,7 @@ int X11Automation::UnBindWindow() {
   std::lock_guard lock(mutex_);
   binding_->Unbind();
   remembered_point_.reset();
-  if (display_) RestoreLentKeycodes(display_.get());
+  restorer_->Schedule();  // in the background: loaded receivers may not have read the last keys yet
   return 1;
 }
 
@@ -126,10 +130,11 @@ int X11Automation::GetClientRect(WindowHandle hwnd, int& x1, int& y1, int& x2, i
 }
 
 std::optional<ScreenPoint> X11Automation::ScreenPointOfLocked(const BindingState& state, int x, int y) {
-  if (state.window == None) return ScreenPoint{x, y};
+  if (state.window == None) return ScreenPoint{ProtocolCoordinate(x), ProtocolCoordinate(y)};
   const std::optional<WindowPlace> place = PlaceOf(display_.get(), state.window);
   if (!place) return std::nullopt;
-  return ScreenPoint{place->client_x + x, place->client_y + y};
+  return ScreenPoint{ProtocolCoordinate(std::int64_t{place->client_x} + x),
+                     ProtocolCoordinate(std::int64_t{place->client_y} + y)};
 }
 
 void X11Automation::ActivateIfNeededLocked(Window window) {
@@ -141,7 +146,9 @@ int X11Automation::MoveTo(int x, int y) {
   if (!display_) return 0;
   const BindingState state = binding_->Current();
   if (state.window != None && SendsMouse(state.mouse)) {
-    remembered_point_ = ScreenPoint{x, y};
+    remembered_point_ = ScreenPoint{ProtocolCoordinate(x), ProtocolCoordinate(y)};
+    x = remembered_point_->x;
+    y = remembered_point_->y;
     if (!WindowExists(display_.get(), state.window)) return 0;
     PointerEventPlace target = DeepestAt(display_.get(), state.window, x, y);
     if (state.mouse == MouseKind::kSendToWindow) {
@@ -184,7 +191,8 @@ int X11Automation::ButtonLocked(unsigned int button, bool press) {
     unsigned int mask = 0;
     if (XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &root, &child, &root_x, &root_y, &win_x,
                       &win_y, &mask)) {
-      point = {root_x - place->client_x, root_y - place->client_y};
+      point = {ProtocolCoordinate(std::int64_t{root_x} - place->client_x),
+               ProtocolCoordinate(std::int64_t{root_y} - place->client_y)};
     }
   }
   PointerEventPlace target = DeepestAt(display_.get(), state.window, point.x, point.y);

@@ -17,14 +17,16 @@
 #include "automation/x11/x11_binding.h"
 #include "automation/x11/x11_capture.h"
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
 
 class X11Automation : public AutomationPlugin, private PixelSource {
  public:
-  // `display` may be null (the server could not be reached): every call then fails.
-  X11Automation(std::shared_ptr<X11Binding> binding, DisplayPtr display);
+  // `display` may be null (the server could not be reached): every call then fails. Unbinding
+  // has `restorer` give the lent keycodes back.
+  X11Automation(std::shared_ptr<X11Binding> binding, std::shared_ptr<LentKeycodeRestorer> restorer, DisplayPtr display);
   ~X11Automation() override;
 
   int BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse, const std::string& keyboard,
@@ -81,6 +83,7 @@ class X11Automation : public AutomationPlugin, private PixelSource {
   void ActivateIfNeededLocked(Window window);
 
   std::shared_ptr<X11Binding> binding_;
+  std::shared_ptr<LentKeycodeRestorer> restorer_;
   std::mutex mutex_;
   DisplayPtr display_;
   std::unique_ptr<Grabber> grabber_;

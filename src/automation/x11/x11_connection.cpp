@@ -1,11 +1,17 @@
 #include "automation/x11/x11_connection.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "automation/x11/x11_pressed_inputs.h"
 
 namespace qs::x11 {
 
@@ -39,6 +45,27 @@ int RecordError(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+std::atomic<void (*)(const char*)>& Announcer() {
+  static std::atomic<void (*)(const char*)> announce{nullptr};
+  return announce;
+}
+
+void AnnounceInEnglish(const char* display_name) {
+  const std::string text = std::string("the connection to the X display '") + display_name + "' was lost\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+}
+
+[[noreturn]] int ConnectionLost(Display* display) {
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) pause();  // another thread is ending the process already
+  }
+  void (*announce)(const char*) = Announcer().load();
+  (announce != nullptr ? announce : AnnounceInEnglish)(DisplayString(display));
+  ReleasePressedInputsOnFreshConnections();
+  _exit(1);
+}
+
 }  // namespace
 
 void InitXlib() {
@@ -46,8 +73,11 @@ void InitXlib() {
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(RecordError);
+    XSetIOErrorHandler(ConnectionLost);
   });
 }
+
+void SetConnectionLostAnnouncer(void (*announce)(const char* display_name)) { Announcer().store(announce); }
 
 void DisplayCloser::operator()(Display* display) const {
   if (display != nullptr) XCloseDisplay(display);

@@ -7,9 +7,17 @@
 
 namespace qs::x11 {
 
-// Prepares Xlib once per process: thread support, and an error handler that records errors
-// per connection instead of ending the program.
+// Prepares Xlib once per process: thread support, an error handler that records errors per
+// connection instead of ending the program, and the handler of a lost connection below.
 void InitXlib();
+
+// A connection that breaks (the server went away, or dropped us) cannot be used again, and
+// Xlib ends the process when its handler returns. So the handler, on whichever thread noticed,
+// first calls `announce` once with the display's name (in place of Xlib's own message), then
+// releases what the process holds where a server still answers (x11_pressed_inputs.h), and ends
+// the process at once with status 1. Without an announcer a plain line goes to standard error.
+// `announce` must not block: write(2) is the safe way to say something there.
+void SetConnectionLostAnnouncer(void (*announce)(const char* display_name));
 
 struct DisplayCloser {
   void operator()(Display* display) const;

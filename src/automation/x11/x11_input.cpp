@@ -2,23 +2,30 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
+
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_coordinates.h"
+#include "automation/x11/x11_pressed_inputs.h"
 
 namespace qs::x11 {
 
 void FakeMotion(Display* display, int screen_x, int screen_y) {
-  XTestFakeMotionEvent(display, DefaultScreen(display), screen_x, screen_y, CurrentTime);
+  XTestFakeMotionEvent(display, DefaultScreen(display), ProtocolCoordinate(screen_x), ProtocolCoordinate(screen_y),
+                       CurrentTime);
   XFlush(display);
 }
 
 void FakeButton(Display* display, unsigned int button, bool press) {
   XTestFakeButtonEvent(display, button, press ? True : False, CurrentTime);
   XFlush(display);
+  NotePressedButton(display, button, press);
 }
 
 void FakeKey(Display* display, KeyCode code, bool press) {
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
   XFlush(display);
+  NotePressedKey(display, code, press);
 }
 
 void SendMotion(Display* display, const PointerEventPlace& place, unsigned int state) {
@@ -28,10 +35,10 @@ void SendMotion(Display* display, const PointerEventPlace& place, unsigned int s
   motion.display = display;
   motion.window = place.window;
   motion.root = DefaultRootWindow(display);
-  motion.x = place.x;
-  motion.y = place.y;
-  motion.x_root = place.root_x;
-  motion.y_root = place.root_y;
+  motion.x = ProtocolCoordinate(place.x);
+  motion.y = ProtocolCoordinate(place.y);
+  motion.x_root = ProtocolCoordinate(place.root_x);
+  motion.y_root = ProtocolCoordinate(place.root_y);
   motion.state = state;
   motion.same_screen = True;
   ErrorTrap trap(display);
@@ -45,15 +52,16 @@ void SendButton(Display* display, const PointerEventPlace& place, unsigned int b
   b.display = display;
   b.window = place.window;
   b.root = DefaultRootWindow(display);
-  b.x = place.x;
-  b.y = place.y;
-  b.x_root = place.root_x;
-  b.y_root = place.root_y;
+  b.x = ProtocolCoordinate(place.x);
+  b.y = ProtocolCoordinate(place.y);
+  b.x_root = ProtocolCoordinate(place.root_x);
+  b.y_root = ProtocolCoordinate(place.root_y);
   b.state = state;
   b.button = button;
   b.same_screen = True;
   ErrorTrap trap(display);
   XSendEvent(display, place.window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+  NoteSentButton(display, place, button, state, press);
 }
 
 void SendKey(Display* display, Window window, KeyCode code, unsigned int state, bool press) {
@@ -72,20 +80,25 @@ void SendKey(Display* display, Window window, KeyCode code, unsigned int state, 
   key.same_screen = True;
   ErrorTrap trap(display);
   XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+  NoteSentKey(display, window, code, state, press);
 }
 
 PointerEventPlace DeepestAt(Display* display, Window window, int x, int y) {
+  x = ProtocolCoordinate(x);
+  y = ProtocolCoordinate(y);
   PointerEventPlace place{window, x, y, x, y};
   ErrorTrap trap(display);
   Window child = None;
-  int root_x = 0;
-  int root_y = 0;
-  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child) ||
+  int origin_x = 0;
+  int origin_y = 0;
+  // The window's origin on the screen, and the point from there in 64 bits: the server's own
+  // translation of a point near the edge of the range would wrap round.
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &origin_x, &origin_y, &child) ||
       trap.Check() != 0) {
     return place;
   }
-  place.root_x = root_x;
-  place.root_y = root_y;
+  place.root_x = ProtocolCoordinate(std::int64_t{origin_x} + x);
+  place.root_y = ProtocolCoordinate(std::int64_t{origin_y} + y);
   // Walk down through the mapped children that contain the point, whatever covers them.
   Window current = window;
   int cx = x;

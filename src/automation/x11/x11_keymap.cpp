@@ -152,17 +152,86 @@ void KeyMapper::Release() {
   borrow_lock_.unlock();
 }
 
-void RestoreLentKeycodes(Display* display) {
-  std::lock_guard lock(BorrowMutex());
-  if (Lent().empty()) return;
+namespace {
+
+// Maps every lent keycode whose last use lies kRestoreDelayMs before `now` back to nothing;
+// returns when the next of the others falls due (nullopt: none left).
+std::optional<Clock::time_point> RestoreDueKeycodes(Display* display, Clock::time_point now) {
+  std::lock_guard lock(BorrowMutex());  // no Borrow is using them meanwhile
+  if (Lent().empty()) return std::nullopt;
+  std::optional<Clock::time_point> next;
   ErrorTrap trap(display);
-  for (const LentKeycode& entry : Lent()) {
-    WaitSinceLastUse(entry, kRestoreDelayMs);
-    MapKeycode(display, entry.code, NoSymbol);
-  }
+  std::erase_if(Lent(), [&](const LentKeycode& entry) {
+    const Clock::time_point due = entry.last_used + std::chrono::milliseconds(kRestoreDelayMs);
+    if (due <= now) {
+      MapKeycode(display, entry.code, NoSymbol);
+      return true;
+    }
+    next = next ? std::min(*next, due) : due;
+    return false;
+  });
   trap.Check();
+  return next;
+}
+
+std::optional<Clock::time_point> LatestDue() {
+  std::lock_guard lock(BorrowMutex());
+  std::optional<Clock::time_point> latest;
+  for (const LentKeycode& entry : Lent()) {
+    const Clock::time_point due = entry.last_used + std::chrono::milliseconds(kRestoreDelayMs);
+    latest = latest ? std::max(*latest, due) : due;
+  }
+  return latest;
+}
+
+}  // namespace
+
+LentKeycodeRestorer::LentKeycodeRestorer(std::string display_name)
+    : display_name_(std::move(display_name)), thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+LentKeycodeRestorer::~LentKeycodeRestorer() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void LentKeycodeRestorer::Schedule() {
+  {
+    std::lock_guard lock(mutex_);
+    scheduled_ = true;
+  }
+  wake_.notify_all();
+}
+
+void LentKeycodeRestorer::Run(std::stop_token stop) {
+  DisplayPtr connection;  // opened the first time there is something to give back
+  std::unique_lock lock(mutex_);
+  while (wake_.wait(lock, stop, [this] { return scheduled_; }) && !stop.stop_requested()) {
+    scheduled_ = false;
+    lock.unlock();
+    if (!connection) connection = OpenDisplay(display_name_);
+    const std::optional<Clock::time_point> next =
+        connection ? RestoreDueKeycodes(connection.get(), Clock::now()) : std::nullopt;
+    lock.lock();
+    if (next) {
+      scheduled_ = true;  // the rest once they fall due; a stop ends the wait
+      wake_.wait_until(lock, stop, *next, [] { return false; });
+    }
+  }
+}
+
+void LentKeycodeRestorer::Finish(Display* display) {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+  const std::optional<Clock::time_point> latest = LatestDue();
+  if (!latest) return;
+  std::this_thread::sleep_until(std::min(*latest, Clock::now() + std::chrono::milliseconds(kCloseRestoreWaitMs)));
+  RestoreDueKeycodes(display, Clock::time_point::max());
   XSync(display, False);
-  Lent().clear();
+}
+
+bool AnyLentKeycodes() {
+  std::lock_guard lock(BorrowMutex());
+  return !Lent().empty();
 }
 
 }  // namespace qs::x11

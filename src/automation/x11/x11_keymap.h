@@ -1,7 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/x11/x11_xlib.h"
@@ -20,7 +24,7 @@ struct KeyStroke {
 // event, which a busy receiver may do long after it was sent, so a lent keycode stays mapped
 // after typing: it is mapped anew only when another keysym needs the room (the least recently
 // used first, and not before kReuseDelayMs have passed since its last use), and all are given
-// back by RestoreLentKeycodes (at unbinding and when the platform closes).
+// back by LentKeycodeRestorer (after unbinding, and when the platform closes).
 // Only one KeyMapper of the process lends at a time (it holds a process-wide lock from Borrow
 // until Release); the destructor releases.
 class KeyMapper {
@@ -56,16 +60,44 @@ class KeyMapper {
   std::unique_lock<std::mutex> borrow_lock_;
 };
 
-// Gives every keycode this process lent back its empty mapping, once kRestoreDelayMs have
-// passed since its last use.
-void RestoreLentKeycodes(Display* display);
+// Gives the keycodes this process lent back their empty mapping, in the background: once
+// Schedule() (at unbinding) has asked, a thread of its own, on a connection of its own, maps
+// each one back once kRestoreDelayMs have passed since its last use, so that neither a stop nor
+// the program's end waits for that. Finish() (when the platform closes) ends the thread and gives
+// back every lent keycode at once through the platform's connection, after waiting at most
+// kCloseRestoreWaitMs for keycodes used just before: nothing more is typed by us after that, and
+// only a receiver still further behind could lose the last characters.
+class LentKeycodeRestorer {
+ public:
+  explicit LentKeycodeRestorer(std::string display_name);
+  ~LentKeycodeRestorer();
+  LentKeycodeRestorer(const LentKeycodeRestorer&) = delete;
+  LentKeycodeRestorer& operator=(const LentKeycodeRestorer&) = delete;
+
+  void Schedule();
+  void Finish(Display* display);
+
+ private:
+  void Run(std::stop_token stop);
+
+  const std::string display_name_;
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  bool scheduled_ = false;  // guarded by mutex_
+  std::jthread thread_;     // last: it uses the members above
+};
+
+// Whether this process has keycodes lent and not given back (for the tests).
+bool AnyLentKeycodes();
 
 // Pause after each remapping, the least time between a lent keycode's last use and its
-// remapping, and before its final restoring, in milliseconds. Clients fetch the new map only
-// when they come to process the map change, which a loaded receiver does late: measured under
-// full load of both cores, 500 ms before restoring still lost characters now and then.
+// remapping, and before its restoring in the background, in milliseconds. Clients fetch the new
+// map only when they come to process the map change, which a loaded receiver does late:
+// measured under full load of both cores, 500 ms before restoring still lost characters now
+// and then. The longest wait for recent ones when the platform closes.
 inline constexpr int kRemapSettleMs = 10;
 inline constexpr int kReuseDelayMs = 500;
 inline constexpr int kRestoreDelayMs = 2000;
+inline constexpr int kCloseRestoreWaitMs = 100;
 
 }  // namespace qs::x11

@@ -3,6 +3,7 @@
 #include "automation/x11/x11_automation.h"
 #include "automation/x11/x11_hotkeys.h"
 #include "automation/x11/x11_keymap.h"
+#include "automation/x11/x11_pressed_inputs.h"
 #include "automation/x11/x11_windows.h"
 
 namespace qs::x11 {
@@ -14,14 +15,19 @@ std::shared_ptr<X11Platform> X11Platform::Connect(const std::string& display_nam
 }
 
 X11Platform::X11Platform(std::string display_name, DisplayPtr display)
-    : binding_(std::make_shared<X11Binding>(std::move(display_name))),
+    : binding_(std::make_shared<X11Binding>(display_name)),
+      restorer_(std::make_shared<LentKeycodeRestorer>(std::move(display_name))),
       display_(std::move(display)),
       grabber_(display_.get()) {}
 
-X11Platform::~X11Platform() { RestoreLentKeycodes(display_.get()); }
+X11Platform::~X11Platform() {
+  // Keys and buttons still down outlive our connections in the server: let go of them first.
+  ReleasePressedInputs(display_.get());
+  restorer_->Finish(display_.get());
+}
 
 std::shared_ptr<AutomationPlugin> X11Platform::CreateAutomation() {
-  return std::make_shared<X11Automation>(binding_, OpenDisplay(binding_->DisplayName()));
+  return std::make_shared<X11Automation>(binding_, restorer_, OpenDisplay(binding_->DisplayName()));
 }
 
 ScreenPoint X11Platform::CursorPosition() {

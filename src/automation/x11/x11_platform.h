@@ -8,6 +8,7 @@
 #include "automation/x11/x11_binding.h"
 #include "automation/x11/x11_capture.h"
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_keymap.h"
 
 namespace qs::x11 {
 
@@ -17,7 +18,8 @@ class X11Platform : public PlatformServices {
  public:
   // Null when the server cannot be reached. "" means $DISPLAY.
   static std::shared_ptr<X11Platform> Connect(const std::string& display_name = "");
-  // Gives back the keycodes typing lent.
+  // Releases every key and button the process still holds on the server and gives back the
+  // keycodes typing lent.
   ~X11Platform() override;
 
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
@@ -40,6 +42,7 @@ class X11Platform : public PlatformServices {
   X11Platform(std::string display_name, DisplayPtr display);
 
   std::shared_ptr<X11Binding> binding_;
+  std::shared_ptr<LentKeycodeRestorer> restorer_;
   std::mutex mutex_;
   DisplayPtr display_;
   Grabber grabber_;

@@ -3,9 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_coordinates.h"
 
 namespace qs::x11 {
 
@@ -296,8 +298,8 @@ bool MoveWindowTo(Display* display, Window window, int x, int y) {
   Window root = None;
   const Window parent = ParentOf(display, window, &root);
   if (parent == None) return false;
-  int target_x = x;
-  int target_y = y;
+  std::int64_t target_x = x;
+  std::int64_t target_y = y;
   // A managed top-level is placed in root coordinates by its manager; a nested window in its parent's.
   if (parent != root && !HasWmState(display, window)) {
     const std::optional<WindowPlace> parent_place = PlaceOf(display, parent);
@@ -306,7 +308,7 @@ bool MoveWindowTo(Display* display, Window window, int x, int y) {
     target_y -= parent_place->client_y;
   }
   ErrorTrap trap(display);
-  XMoveWindow(display, window, target_x, target_y);
+  XMoveWindow(display, window, ProtocolCoordinate(target_x), ProtocolCoordinate(target_y));
   return trap.Check() == 0;
 }
 

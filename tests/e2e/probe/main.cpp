@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"exists", 1, probe::Exists},      {"focus", 1, probe::Focus},          {"xtest-click", 3, probe::XTestClick},
     {"xtest-key", 1, probe::XTestKey}, {"send-click", 3, probe::SendClick}, {"send-key", 2, probe::SendKey},
     {"type", 3, probe::Type},          {"close", 1, probe::Close},          {"kill-client", 1, probe::KillClient},
+    {"held", 0, probe::Held},
 };
 
 int Usage() {
@@ -36,7 +37,8 @@ int Usage() {
       "  type WINDOW xtest|send TEXT type UTF-8 text, remapping a spare keycode for characters\n"
       "                              the keyboard map lacks (xtest types to the focus)\n"
       "  close WINDOW                send WM_DELETE_WINDOW\n"
-      "  kill-client WINDOW          close the connection of the window's owner (XKillClient)\n",
+      "  kill-client WINDOW          close the connection of the window's owner (XKillClient)\n"
+      "  held                        print the keys (key NAME) and pointer buttons (button N) down\n",
       stderr);
   return 2;
 }

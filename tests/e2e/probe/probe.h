@@ -25,6 +25,7 @@ int SendKey(Display* display, const Args& args);     // WINDOW KEYSYM: XSendEven
 int Type(Display* display, const Args& args);        // WINDOW xtest|send TEXT: characters off the keyboard map too
 int Close(Display* display, const Args& args);       // WINDOW: WM_DELETE_WINDOW, as a window manager asks
 int KillClient(Display* display, const Args& args);  // WINDOW: the server drops the owner's connection
+int Held(Display* display, const Args& args);        // -> "key NAME" and "button N" lines for what is down
 
 // Shared helpers.
 bool ReadWindow(const std::string& text, Window* window);

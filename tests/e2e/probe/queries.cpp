@@ -1,3 +1,4 @@
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -153,6 +154,28 @@ int Exists(Display* display, const Args& args) {
   XWindowAttributes attributes{};
   const bool ok = XGetWindowAttributes(display, window, &attributes) != 0;
   return ok && !trap.Failed() ? 0 : 1;
+}
+
+int Held(Display* display, const Args&) {
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (int code = 0; code < 256; ++code) {
+    if (((keys[code / 8] >> (code % 8)) & 1) == 0) continue;
+    const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+    const char* name = keysym == NoSymbol ? nullptr : XKeysymToString(keysym);
+    std::printf("key %s\n", name != nullptr ? name : std::to_string(code).c_str());
+  }
+  Window root = None;
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &x, &y, &mask);
+  const unsigned int buttons[] = {Button1Mask, Button2Mask, Button3Mask, Button4Mask, Button5Mask};
+  for (int i = 0; i < 5; ++i) {
+    if ((mask & buttons[i]) != 0) std::printf("button %d\n", i + 1);
+  }
+  return 0;
 }
 
 }  // namespace probe
