@@ -1,6 +1,13 @@
-# Warnings are errors in the project's own code (third-party headers come in as SYSTEM).
+# Warnings are errors in the project's own code (third-party headers come in as SYSTEM) when
+# QINGSUO_WERROR is on: scripts/build, scripts/test and CI turn it on. A plain `cmake` leaves it
+# off, so that a new compiler's false positive never stops someone from building the program.
+option(QINGSUO_WERROR "Treat warnings in the project's own code as errors" OFF)
+
 function(qingsuo_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror)
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+  if(QINGSUO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qs::testing_x11 {
@@ -58,7 +59,10 @@ XvfbServer::XvfbServer(int width, int height) {
     why_ = "Xvfb did not report a display number";
     return;
   }
-  display_ = ":" + number.substr(0, end);
+  // Built in a fresh string: GCC 12 at -O3 warns falsely (-Wrestrict) on `display_ = ":" + ...`.
+  std::string display(1, ':');
+  display.append(number, 0, end);
+  display_ = std::move(display);
 }
 
 XvfbServer::~XvfbServer() {

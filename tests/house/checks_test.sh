@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The house checks themselves, on small trees made here: each rule they enforce must fail on a
+# file that breaks it and pass the files that keep it.
+# Usage: checks_test.sh SOURCE_ROOT PYTHON3 CLANG_FORMAT
+set -euo pipefail
+root="$1"
+python="$2"
+clang_format="$3"
+here="$root/tests/house"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+put() {  # put FILE LINE... : writes the lines into $work/tree/FILE
+  local file="$work/tree/$1"
+  shift
+  mkdir -p "$(dirname "$file")"
+  printf '%s\n' "$@" >"$file"
+}
+
+# --- Direction of includes ---
+put src/core/text.h '#pragma once' '#include <vector>' '#include "core/ini.h"'
+put src/core/ini.h '#pragma once'
+put src/automation/search/find.cpp '#include "../sim/desk.h"' '#include "script/line.h"'
+put src/app/cli/main.cpp '#include <QApplication>' '#include "automation/x11/x11.h"' '#include "runner/alsa/sound.h"'
+put src/automation/x11/x11.cpp '#include <X11/Xlib.h>' '#include "automation/plugin.h"'
+put src/runner/alsa/sound.cpp '#include <alsa/asoundlib.h>' '#include "runner/run.h"'
+if ! out="$("$python" "$here/check_includes.py" "$work/tree")"; then
+  fail "a tree that keeps the rules was refused: $out"
+fi
+
+put src/core/bad.cpp '#include "core/ini.h"' '#include "runner/run.h"' '  #  include <X11/Xlib.h>' '#include <QString>' \
+  '#include <xcb/xcb.h>'
+put src/script/bad.h '#include "../watch/colour.h"'
+put src/automation/sim/bad.cpp '#include "automation/x11/x11.h"'
+put src/automation/x11/bad.cpp '#include "runner/run.h"'
+put src/watch/bad.cpp '#include "runner/alsa/sound.h"' '#include "app/cli/main.h"'
+put src/misc/stray.cpp '#include <vector>'
+expected=(
+  'src/automation/sim/bad.cpp:1: includes "automation/x11/x11.h": only the program and automation/x11 itself include the automation/x11 backend'
+  'src/automation/x11/bad.cpp:1: includes "runner/run.h": runner is above automation'
+  'src/core/bad.cpp:2: includes "runner/run.h": runner is above core'
+  'src/core/bad.cpp:3: includes <X11/Xlib.h>: the core includes no Qt, X11, XCB or ALSA headers'
+  'src/core/bad.cpp:4: includes <QString>: the core includes no Qt, X11, XCB or ALSA headers'
+  'src/core/bad.cpp:5: includes <xcb/xcb.h>: the core includes no Qt, X11, XCB or ALSA headers'
+  'src/misc/stray.cpp: not in a layer'"'"'s folder (core, script, automation, runner, watch, binding, hotkey, app)'
+  'src/script/bad.h:1: includes "../watch/colour.h": watch is above script'
+  'src/watch/bad.cpp:1: includes "runner/alsa/sound.h": only the program and runner/alsa itself include the runner/alsa backend'
+  'src/watch/bad.cpp:2: includes "app/cli/main.h": app is above watch'
+)
+if out="$("$python" "$here/check_includes.py" "$work/tree")"; then
+  fail "wrong-way includes passed"
+fi
+got="$(grep -v 'files checked' <<<"$out" | sort)"
+want="$(printf '%s\n' "${expected[@]}" | sort)"
+if [ "$got" != "$want" ]; then
+  fail "the include check reported:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
+fi
+
+# --- Format ---
+mkdir -p "$work/fmt"
+cp "$root/.clang-format" "$work/fmt/"
+mkdir -p "$work/fmt/src/core" "$work/fmt/tools"
+printf 'int Add(int a, int b) { return a + b; }\n' >"$work/fmt/src/core/good.cpp"
+printf 'int  Add(int a,int b){\nreturn a+b;}\n' >"$work/fmt/tools/bad.h"
+if out="$(bash "$here/check_format.sh" "$work/fmt" "$clang_format" 2>&1)"; then
+  fail "an unformatted file passed the format check"
+fi
+grep -qx '  tools/bad.h' <<<"$out" || fail "the format check did not name tools/bad.h: $out"
+grep -q 'good.cpp' <<<"$out" && fail "the format check named a formatted file: $out"
+rm "$work/fmt/tools/bad.h"
+bash "$here/check_format.sh" "$work/fmt" "$clang_format" >/dev/null || fail "a formatted tree failed the format check"
+
+if [ "$failures" -ne 0 ]; then
+  exit 1
+fi
+echo "the house checks catch what they should"
