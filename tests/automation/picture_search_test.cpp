@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iomanip>
 
 #include "automation/search/search_kernels.h"
 #include "core/bmp_file.h"
@@ -186,6 +187,39 @@ TEST(RequiredMatches, RoundsUpWithoutFloatingPointSurprises) {
     SCOPED_TRACE(testing::Message() << c.similarity << " of " << c.opaque);
     EXPECT_EQ(RequiredMatches(c.similarity, c.opaque), c.expected);
   }
+}
+
+// The margin exists for products that land just above a whole number: 0.55 * 100 is
+// 55.000000000000007 and must need 55, not 56; products just below (0.57 * 100 is
+// 56.99999999999999) and real fractions (0.5500001 * 100) round up as they should.
+TEST(RequiredMatches, ProductsJustAboveAWholeNumberNeedThatNumber) {
+  struct Case {
+    double similarity;
+    int opaque;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {0.55, 100, 55},      {0.56, 100, 56},        {0.07, 100, 7},      {0.14, 100, 14},      {0.28, 100, 28},
+      {0.55, 400, 220},     {0.14, 50, 7},          {0.07, 10000, 700},  {0.81, 10000, 8100},  {0.7, 10, 7},
+      {0.57, 100, 57},      {0.29, 100, 29},        {0.69, 10000, 6900}, {0.5500001, 100, 56}, {0.551, 100, 56},
+      {0.5499999, 100, 55}, {0.55 + 1e-8, 100, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.similarity << " of " << c.opaque << " = "
+                                    << c.similarity * c.opaque);
+    EXPECT_EQ(RequiredMatches(c.similarity, c.opaque), c.expected);
+  }
+}
+
+// The same in a search: a picture of 100 pixels with 45 of them off is found at 0.55, not at 0.56.
+TEST_P(PictureSearchTest, FiftyFiveOfAHundredPixelsPassAtFiftyFivePercent) {
+  const Image picture = Noise(10, 10, 31);
+  Image image = Noise(60, 40, 32);
+  Paste(image, picture, 30, 20);
+  for (int i = 0; i < 45; ++i) image.At(30 + i % 10, 20 + i / 10) ^= 0x808080;
+  EXPECT_EQ(Find(image, {0, 0, 59, 39}, {picture}, 0, 0.55), "0|30|20");
+  EXPECT_EQ(Find(image, {0, 0, 59, 39}, {picture}, 0, 0.56), "none");
+  EXPECT_EQ(Find(image, {0, 0, 59, 39}, {picture}, 0x101010, 0.55, 3), "0|30|20");
 }
 
 TEST(PictureCache, LoadsOnceAndAgainWhenTheFileChanges) {

@@ -190,7 +190,43 @@ TEST_F(SimInputTest, CallsFromSeveralThreadsAreAllRecorded) {
     }
   }
   EXPECT_EQ(desktop_->Inputs().size(), 3u * kRounds * 3u);
+  EXPECT_EQ(desktop_->InputCount(), 3u * kRounds * 3u);
   EXPECT_TRUE(desktop_->HeldKeys().empty());
+}
+
+// An endless dry run must not grow the record without end: the latest inputs are kept, all
+// are counted.
+TEST_F(SimInputTest, TheRecordKeepsTheLatestInputsAndCountsAll) {
+  plugin_->BindWindow(main_, "normal", "normal", "normal", 0);
+  desktop_->ClearInputs();
+  const int moves = static_cast<int>(SimulatedDesktop::kKeptInputs) + 2500;
+  for (int i = 0; i < moves; ++i) {
+    plugin_->MoveTo(i % 100, i / 100);
+    if (i % 10 == 0) plugin_->KeyPress(65);
+  }
+  const std::vector<SimInput> kept = desktop_->Inputs();
+  const std::uint64_t keys = 2 * static_cast<std::uint64_t>((moves + 9) / 10);
+  struct Case {
+    const char* what;
+    std::uint64_t actual, expected;
+  };
+  const std::vector<Case> cases = {
+      {"kept", kept.size(), SimulatedDesktop::kKeptInputs},
+      {"all", desktop_->InputCount(), static_cast<std::uint64_t>(moves) + keys},
+      {"pointer moves", desktop_->InputCount(SimInputKind::PointerMove), static_cast<std::uint64_t>(moves)},
+      {"key downs", desktop_->InputCount(SimInputKind::KeyDown), keys / 2},
+      {"key ups", desktop_->InputCount(SimInputKind::KeyUp), keys / 2},
+      {"clicks", desktop_->InputCount(SimInputKind::ButtonDown), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.actual, c.expected);
+  }
+  EXPECT_EQ(kept.back(), Move(main_, (moves - 1) % 100, (moves - 1) / 100)) << "the latest is kept";
+  desktop_->ClearInputs();
+  EXPECT_TRUE(desktop_->Inputs().empty());
+  EXPECT_EQ(desktop_->InputCount(), 0u);
+  EXPECT_EQ(desktop_->InputCount(SimInputKind::PointerMove), 0u);
 }
 
 }  // namespace

@@ -83,12 +83,25 @@ WindowHandle SimulatedDesktop::Focus() const {
 
 std::vector<SimInput> SimulatedDesktop::Inputs() const {
   std::lock_guard lock(mutex_);
-  return inputs_;
+  return {inputs_.begin(), inputs_.end()};
+}
+
+std::uint64_t SimulatedDesktop::InputCount() const {
+  std::lock_guard lock(mutex_);
+  std::uint64_t all = 0;
+  for (const std::uint64_t count : input_counts_) all += count;
+  return all;
+}
+
+std::uint64_t SimulatedDesktop::InputCount(SimInputKind kind) const {
+  std::lock_guard lock(mutex_);
+  return input_counts_[static_cast<std::size_t>(kind)];
 }
 
 void SimulatedDesktop::ClearInputs() {
   std::lock_guard lock(mutex_);
   inputs_.clear();
+  input_counts_.fill(0);
 }
 
 std::set<int> SimulatedDesktop::HeldKeys() const {
@@ -111,7 +124,11 @@ std::shared_ptr<AutomationPlugin> SimulatedDesktop::CreateAutomation() {
 }
 
 // Called with mutex_ held.
-void SimulatedDesktop::Record(SimInput input) { inputs_.push_back(std::move(input)); }
+void SimulatedDesktop::Record(SimInput input) {
+  ++input_counts_[static_cast<std::size_t>(input.kind)];
+  inputs_.push_back(std::move(input));
+  if (inputs_.size() > kKeptInputs) inputs_.pop_front();
+}
 
 const SimWindow* SimulatedDesktop::FindLocked(WindowHandle id) const {
   if (id == 0) return nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +44,7 @@ enum class SimInputKind {
   Text,  // text typed into `window`
   Activate,
 };
+inline constexpr std::size_t kSimInputKinds = 7;
 
 // One input the desktop received. `window` is the window the input went to (the bound
 // window for background modes, the window under the pointer or with the focus otherwise),
@@ -59,7 +63,8 @@ struct SimInput {
 };
 
 // A virtual desktop for tests and dry runs: windows with pixels, a pointer, the focus, the
-// current binding and the record of every input it received. All members are thread-safe.
+// current binding and the record of the inputs it received (the latest kKeptInputs of them,
+// and a count of all). All members are thread-safe.
 class SimulatedDesktop : public PlatformServices, public std::enable_shared_from_this<SimulatedDesktop> {
  public:
   SimulatedDesktop(int screen_width = 1920, int screen_height = 1080);
@@ -76,7 +81,13 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   void SetPointer(ScreenPoint point);
   WindowHandle Focus() const;
 
+  // An endless dry run sends inputs without end; the record keeps the latest ones only.
+  static constexpr std::size_t kKeptInputs = 10000;
+  // The latest inputs (at most kKeptInputs), oldest first.
   std::vector<SimInput> Inputs() const;
+  // All inputs received since the desktop was made or the record cleared, and those of one kind.
+  std::uint64_t InputCount() const;
+  std::uint64_t InputCount(SimInputKind kind) const;
   void ClearInputs();
   // Keys and buttons currently held down (codes, and buttons as -1 left, -3 right).
   std::set<int> HeldKeys() const;
@@ -131,7 +142,8 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   ScreenPoint pointer_;
   WindowHandle focus_ = 0;
   Binding binding_;
-  std::vector<SimInput> inputs_;
+  std::deque<SimInput> inputs_;  // the latest kKeptInputs
+  std::array<std::uint64_t, kSimInputKinds> input_counts_{};
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
   std::set<WindowHandle> framed_;
