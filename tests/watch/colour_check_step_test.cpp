@@ -143,9 +143,9 @@ TEST_F(ColourCheckTest, OnlyAnAnswerAtThePointItselfMatches) {
   }
 }
 
-// Needs the colour search to probe the 3 x 3 square centred on a point in the window's last
-// column (the square reaches one pixel past the window); enabled once the search does.
-TEST_F(ColourCheckTest, DISABLED_APointInTheLastColumnMatchesOnTheDesktop) {
+// The 3 x 3 square centred on a point in the window's last column reaches one pixel past the
+// window; its centre must stay on the point.
+TEST_F(ColourCheckTest, APointInTheLastColumnMatchesOnTheDesktop) {
   const WindowHandle small = desktop->AddWindow("小", {1000, 100, 400, 300});  // clear of the fixture's window
   auto plugin = desktop->CreateAutomation();
   plugin->BindWindow(small, "normal", "normal", "normal", 0);
