@@ -37,9 +37,73 @@ bool MarkedReadOnly(std::FILE* file) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool Between(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool ValidUtf8(std::string_view text, bool& non_ascii) {
+  non_ascii = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    non_ascii = true;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (Between(c, 0xC2, 0xDF)) {
+      length = 2;
+    } else if (Between(c, 0xE0, 0xEF)) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (Between(c, 0xF0, 0xF4)) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    if (!Between(static_cast<unsigned char>(text[i + 1]), low, high)) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (!Between(static_cast<unsigned char>(text[i + k]), 0x80, 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Every non-ASCII byte starts a pair of the GB2312 range (symbols and the common characters),
+// as in the files the program has always written.
+bool PlausibleGb2312(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || !Between(c, 0xA1, 0xF7) ||
+        !Between(static_cast<unsigned char>(text[i + 1]), 0xA1, 0xFE))
+      return false;
+    i += 2;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path& path, ScriptOpenMode mode) {
+ScriptEncoding DetectScriptEncoding(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return ScriptEncoding::Utf8WithBom;
+  bool non_ascii = false;
+  if (ValidUtf8(bytes, non_ascii) && non_ascii && !PlausibleGb2312(bytes)) return ScriptEncoding::Utf8;
+  return ScriptEncoding::Gb18030;
+}
+
+std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path& path, ScriptOpenMode mode,
+                                                     ScriptEncoding* encoding) {
   const bool read_write = mode == ScriptOpenMode::ReadWrite;
   // Only a regular file: a FIFO's name must not block the reader waiting for a writer.
   const int fd = OpenRegularFile(path, read_write ? O_RDWR : O_RDONLY);
@@ -53,7 +117,21 @@ std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path
   const auto bytes = ReadAll(file.get());
   if (!bytes) return std::nullopt;
 
-  std::vector<std::string> lines = SplitText(Gb18030ToUtf8(*bytes), "\n");
+  const ScriptEncoding found = DetectScriptEncoding(*bytes);
+  if (encoding != nullptr) *encoding = found;
+  std::string decoded;
+  switch (found) {
+    case ScriptEncoding::Gb18030:
+      decoded = Gb18030ToUtf8(*bytes);
+      break;
+    case ScriptEncoding::Utf8:
+      decoded = *bytes;
+      break;
+    case ScriptEncoding::Utf8WithBom:
+      decoded = bytes->substr(kByteOrderMark.size());
+      break;
+  }
+  std::vector<std::string> lines = SplitText(decoded, "\n");
   std::vector<ScriptRow> rows;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string& text = lines[i];
@@ -64,13 +142,22 @@ std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path
   return rows;
 }
 
-bool WriteScriptFile(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error) {
+bool WriteScriptFile(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string* error,
+                     ScriptEncoding encoding) {
   std::string text;
   for (const std::string& line : lines) {
     text += line;
     text += "\r\n";
   }
-  return WriteFileAtomically(path, Utf8ToGb18030(text), error);
+  switch (encoding) {
+    case ScriptEncoding::Gb18030:
+      return WriteFileAtomically(path, Utf8ToGb18030(text), error);
+    case ScriptEncoding::Utf8:
+      return WriteFileAtomically(path, text, error);
+    case ScriptEncoding::Utf8WithBom:
+      return WriteFileAtomically(path, std::string(kByteOrderMark) + text, error);
+  }
+  return false;
 }
 
 std::filesystem::path ScriptSavePath(const std::filesystem::path& chosen) {

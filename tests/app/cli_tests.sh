@@ -78,6 +78,14 @@ for name in 管道 目录; do
   check "$name: the run reaches its end" grep -q ":执行脚本完成$" "$work/out"
 done
 
+# A UTF-8 script, as Linux editors write it, reads as UTF-8 (with or without a byte-order mark).
+printf '\xef\xbb\xbf%s\r\n' "文本:你好" >"$work/home/脚本/utf8.txt"
+printf '%s\n' "文本:青梭" >"$work/home/脚本/utf8-plain.txt"
+QINGSUO_HOME="$work/home" run_cli run utf8.txt --dry-run
+check "a UTF-8 script with a byte-order mark reads right" grep -q ":向窗口发送文本-你好$" "$work/out"
+QINGSUO_HOME="$work/home" run_cli run utf8-plain.txt --dry-run
+check "a UTF-8 script without one reads right" grep -q ":向窗口发送文本-青梭$" "$work/out"
+
 # check lists, per line, what a run would stumble on: one line of each kind of mistake.
 mkdir -p "$work/checked/脚本" "$work/checked/图片"
 printf '%s\r\n' "文本:a" "延迟:5" "移动:100" "颜色判断:1,1|FFFFFF|满足|跳转到|12" "执行子脚本:没有.txt|1次" \

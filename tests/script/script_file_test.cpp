@@ -132,6 +132,53 @@ TEST_F(ScriptFile, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(entries, 2) << "no temporary file is left behind";
 }
 
+// Linux editors write UTF-8: such a file reads as UTF-8 and is saved back byte for byte as it
+// was, its byte-order mark kept; GB18030 stays the default.
+TEST_F(ScriptFile, Utf8FilesReadAsUtf8AndSaveBackInTheirOwnEncoding) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    ScriptEncoding encoding;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 with a byte-order mark",
+       bom + "移动:1,2\r\n文本:你好\r\n",
+       ScriptEncoding::Utf8WithBom,
+       {"1 移动:1,2", "2 文本:你好"}},
+      {"byte-order mark before ASCII", bom + "延时:5\r\n", ScriptEncoding::Utf8WithBom, {"1 延时:5"}},
+      {"byte-order mark alone", bom, ScriptEncoding::Utf8WithBom, {}},
+      {"UTF-8 without a mark",
+       "文本:你好，青梭\r\n\r\n执行子脚本:打怪.txt|3次\r\n",
+       ScriptEncoding::Utf8,
+       {"1 文本:你好，青梭", "3 执行子脚本:打怪.txt|3次"}},
+      {"UTF-8 arrows", "键盘:Up(↑)\r\n", ScriptEncoding::Utf8, {"1 键盘:Up(↑)"}},
+      {"GB18030", Utf8ToGb18030("文本:你好，青梭\r\n"), ScriptEncoding::Gb18030, {"1 文本:你好，青梭"}},
+      {"ASCII only", "Delay:5\r\n", ScriptEncoding::Gb18030, {"1 Delay:5"}},
+      // D0 A7 is 效 in GB18030 and also valid UTF-8 (a Cyrillic letter): common GB18030 text wins.
+      {"GB18030 that is valid UTF-8", Utf8ToGb18030("效\r\n"), ScriptEncoding::Gb18030, {"1 效"}},
+      {"invalid UTF-8", "文本:\xC0\xAF\r\n", ScriptEncoding::Gb18030, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DetectScriptEncoding(c.bytes), c.encoding);
+    Put(c.bytes);
+    ScriptEncoding encoding = ScriptEncoding::Gb18030;
+    const auto rows = ReadScriptFile(path_, ScriptOpenMode::ReadOnly, &encoding);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(encoding, c.encoding);
+    if (!c.rows.empty() || c.bytes == bom) {
+      EXPECT_EQ(Flatten(*rows), c.rows);
+    }
+    std::vector<std::string> texts;
+    for (const ScriptRow& row : *rows) texts.push_back(row.text);
+    if (c.bytes.find("\r\n\r\n") != std::string::npos) texts.insert(texts.begin() + 1, "");
+    ASSERT_TRUE(WriteScriptFile(path_, texts, nullptr, encoding));
+    EXPECT_EQ(ReadFileBytes(path_), c.bytes) << "saved back in its own encoding";
+  }
+}
+
 TEST(ScriptSavePath, AppendsTxtOnlyWhenNoTxtAppearsAnywhere) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"x", "x.txt"},
