@@ -11,6 +11,7 @@
 
 #include "app/cli/check_command.h"
 #include "app/cli/cli_messages.h"
+#include "app/cli/data_folder.h"
 #include "app/cli/desktop_connection.h"
 #include "app/cli/interrupt_watch.h"
 #include "binding/window_binding.h"
@@ -26,25 +27,6 @@ namespace qs {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
-
-fs::path DataFolder(const RunOptions& options) {
-  if (!options.data_dir.empty()) return options.data_dir;
-  if (const char* home = std::getenv("QINGSUO_HOME"); home != nullptr && *home != '\0') return home;
-  return ProgramFolder();
-}
-
-// A path as given; a bare name that is not there is looked up in the scripts folder.
-fs::path ScriptPath(const std::string& script, const fs::path& data) {
-  const fs::path given(script);
-  if (!fs::exists(given) && !given.has_parent_path()) return data / "脚本" / given;
-  return given;
-}
 
 // The loop mode the options name, set as the user would set the radio buttons.
 void ChooseLoopMode(ControlModel& controls, const RunOptions& options) {
@@ -82,8 +64,8 @@ void ChooseModes(ControlModel& controls, const RunOptions& options) {
 
 int RunScriptCommand(const RunOptions& options) {
   InterruptWatch interrupts;  // first, before any thread starts
-  const fs::path data = DataFolder(options);
-  const fs::path path = ScriptPath(options.script, data);
+  const fs::path data = DataFolder(options.data_dir);
+  const fs::path path = ScriptPathFor(options.script, data);
   auto rows = ReadScriptFile(path, ScriptOpenMode::ReadOnly);
   if (!rows) {
     std::cerr << "qingsuo: cannot open the script file " << path.string() << "\n";
