@@ -1,5 +1,6 @@
 #include "x11/test_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
@@ -10,6 +11,23 @@
 namespace qs::testing_x11 {
 
 namespace {
+
+// The root's _NET_ACTIVE_WINDOW, or None when no window manager keeps it.
+Window ActiveWindow(Display* d) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  Window active = None;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return active;
+}
 
 constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             ExposureMask | StructureNotifyMask;
@@ -33,8 +51,11 @@ TestWindow::TestWindow(const std::string& display, int x, int y, int width, int 
   gc_ = XCreateGC(d, window_, 0, nullptr);
   XMapWindow(d, window_);
   XSync(d, False);
-  // Mapped and painted once before the test goes on.
-  for (XEvent event{}; event.type != Expose;) XWindowEvent(d, window_, ExposureMask, &event);
+  // Mapped and painted once before the test goes on (a window manager maps it in its own time).
+  XEvent exposed{};
+  if (!WaitFor([&] { return XCheckWindowEvent(d, window_, ExposureMask, &exposed) == True; }, 10000)) {
+    throw std::runtime_error("the test window was not mapped within 10 s");
+  }
   repaints_ = 1;
   reader_ = std::thread([this] { ReadEvents(); });
 }
@@ -91,9 +112,18 @@ void TestWindow::Raise() {
 }
 
 void TestWindow::Focus() {
-  std::lock_guard lock(mutex_);
-  XSetInputFocus(display_.get(), window_, RevertToParent, CurrentTime);
-  XSync(display_.get(), False);
+  {
+    std::lock_guard lock(mutex_);
+    XSetInputFocus(display_.get(), window_, RevertToParent, CurrentTime);
+    XSync(display_.get(), False);
+  }
+  if (WindowManager().empty()) return;
+  // A window manager takes the new focus as its active window in its own time; tests that
+  // compare active windows start once it has.
+  WaitFor([this] {
+    std::lock_guard lock(mutex_);
+    return ActiveWindow(display_.get()) == window_;
+  });
 }
 
 void TestWindow::ReadEvents() {

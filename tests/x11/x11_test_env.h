@@ -15,6 +15,8 @@ inline constexpr int kScreenHeight = 1080;
 // The display of the test program's own Xvfb; empty when it could not be started.
 const std::string& TestDisplayName();
 std::string WhyNoDisplay();
+// The window manager that runs on it ($QINGSUO_TEST_WM, e.g. "openbox"); empty for none.
+std::string WindowManager();
 
 // Polls until the condition holds or the time is up; the X server answers asynchronously.
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3000) {
@@ -28,8 +30,12 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3
 
 }  // namespace qs::testing_x11
 
-// Skips the test when the test program has no X server (Xvfb missing).
-#define QS_REQUIRE_DISPLAY()                                                                             \
-  do {                                                                                                   \
-    if (::qs::testing_x11::TestDisplayName().empty()) GTEST_SKIP() << ::qs::testing_x11::WhyNoDisplay(); \
+// Skips the test when the test program has no X server (Xvfb missing); fails it when a window
+// manager was asked for and did not come up, since that run exists only to test under one.
+#define QS_REQUIRE_DISPLAY()                                                                        \
+  do {                                                                                              \
+    if (::qs::testing_x11::TestDisplayName().empty()) {                                             \
+      if (!::qs::testing_x11::WindowManager().empty()) FAIL() << ::qs::testing_x11::WhyNoDisplay(); \
+      GTEST_SKIP() << ::qs::testing_x11::WhyNoDisplay();                                            \
+    }                                                                                               \
   } while (false)

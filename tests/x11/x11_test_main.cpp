@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "x11/x11_test_env.h"
@@ -17,11 +18,16 @@ std::unique_ptr<XvfbServer>& Server() {
 // Starts the server once the tests run (not while they are only being listed).
 class XvfbEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { Server() = std::make_unique<XvfbServer>(kScreenWidth, kScreenHeight); }
+  void SetUp() override { Server() = std::make_unique<XvfbServer>(kScreenWidth, kScreenHeight, WindowManager()); }
   void TearDown() override { Server().reset(); }
 };
 
 }  // namespace
+
+std::string WindowManager() {
+  const char* name = std::getenv("QINGSUO_TEST_WM");
+  return name == nullptr ? std::string() : std::string(name);
+}
 
 const std::string& TestDisplayName() {
   static const std::string none;

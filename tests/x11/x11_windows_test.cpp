@@ -1,4 +1,5 @@
 // Window queries, states, the inverted frame, and calls on windows that have gone.
+#include <optional>
 #include <thread>
 
 #include "x11/x11_fixture.h"
@@ -6,7 +7,16 @@
 namespace qs::testing_x11 {
 namespace {
 
-using X11WindowsTest = X11Test;
+// Under a window manager windows sit where it puts them, in frames below a title bar: the tests
+// place them with MoveWindow and work from where their client areas turned out to be.
+class X11WindowsTest : public X11Test {
+ protected:
+  ScreenPoint Origin(WindowHandle window) {
+    const std::optional<ScreenPoint> origin = platform_->ClientOrigin(window);
+    EXPECT_TRUE(origin);
+    return origin.value_or(ScreenPoint{});
+  }
+};
 
 TEST_F(X11WindowsTest, WindowUnderPointTakesTheDeepestThenTheSmallestSibling) {
   auto lower = MakeWindow(0, 0, 600, 400, 0xFFFFFF, "lower");
@@ -14,13 +24,21 @@ TEST_F(X11WindowsTest, WindowUnderPointTakesTheDeepestThenTheSmallestSibling) {
   const WindowHandle big = lower->AddChild(10, 10, 200, 200, 0x0000FF);
   const WindowHandle grandchild = lower->AddChild(150, 150, 20, 20, 0xFF0000, big);
   auto upper = MakeWindow(400, 300, 300, 300, 0x000000, "upper");
+  ASSERT_EQ(plugin_->MoveWindow(lower->Id(), 0, 0), 1);
+  const ScreenPoint l = Origin(lower->Id());
+  ASSERT_EQ(plugin_->MoveWindow(upper->Id(), l.x + 400, l.y + 300), 1);  // over lower's lower right corner
+  const ScreenPoint u = Origin(upper->Id());
+  ASSERT_LT(u.x + 10, l.x + 600);
+  ASSERT_LT(u.y + 10, l.y + 400);
   struct Case {
     ScreenPoint point;
     WindowHandle expected;
   };
   const std::vector<Case> cases = {
-      {{5, 5}, lower->Id()},    {{20, 20}, big},           {{60, 60}, small},  // smaller sibling under `big`
-      {{165, 165}, grandchild}, {{450, 350}, upper->Id()}, {{300, 200}, lower->Id()}, {{1000, 800}, 0},
+      {{l.x + 5, l.y + 5}, lower->Id()},     {{l.x + 20, l.y + 20}, big},
+      {{l.x + 60, l.y + 60}, small},                                               // smaller sibling under `big`
+      {{l.x + 165, l.y + 165}, grandchild},  {{u.x + 10, u.y + 10}, upper->Id()},  // upper lies above lower there
+      {{l.x + 300, l.y + 200}, lower->Id()}, {{kScreenWidth - 5, kScreenHeight - 5}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
@@ -33,23 +51,42 @@ TEST_F(X11WindowsTest, WindowUnderPointTakesTheDeepestThenTheSmallestSibling) {
 
 TEST_F(X11WindowsTest, RectanglesTitleAndMove) {
   auto window = MakeWindow(100, 50, 320, 240, 0xFFFFFF, "青梭 目标", 2);
-  EXPECT_EQ(platform_->WindowTitle(window->Id()), "青梭 目标");
-  EXPECT_EQ(platform_->WindowRect(window->Id()), (ScreenRect{100, 50, 324, 244}));
-  ASSERT_TRUE(platform_->ClientOrigin(window->Id()));
-  EXPECT_EQ(platform_->ClientOrigin(window->Id())->x, 102);
-  EXPECT_EQ(platform_->ClientOrigin(window->Id())->y, 52);
+  const WindowHandle id = window->Id();
+  EXPECT_EQ(platform_->WindowTitle(id), "青梭 目标");
+  ASSERT_EQ(plugin_->MoveWindow(id, 100, 50), 1);
+  const ScreenPoint origin = Origin(id);
+  const std::optional<ScreenRect> rect = platform_->WindowRect(id);
+  ASSERT_TRUE(rect);
+  if (WindowManager().empty()) {
+    EXPECT_EQ(*rect, (ScreenRect{100, 50, 324, 244}));
+    EXPECT_EQ(origin.x, 102);
+    EXPECT_EQ(origin.y, 52);
+  } else {
+    // The window's own border (a manager may take it away) lies around the client, the frame around both.
+    const int border = origin.x - rect->x;
+    EXPECT_EQ(origin.y - rect->y, border);
+    EXPECT_EQ(*rect, (ScreenRect{rect->x, rect->y, 320 + 2 * border, 240 + 2 * border}));
+    EXPECT_GE(rect->x, 100);
+    EXPECT_GT(rect->y, 50);  // below the title bar
+  }
   int width = 0;
   int height = 0;
-  EXPECT_EQ(plugin_->GetClientSize(window->Id(), width, height), 1);
+  EXPECT_EQ(plugin_->GetClientSize(id, width, height), 1);
   EXPECT_EQ(width, 320);
   EXPECT_EQ(height, 240);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ASSERT_EQ(plugin_->MoveWindow(window->Id(), 1900, 0), 1);  // partly past the screen's edge
-  EXPECT_EQ(plugin_->GetClientRect(window->Id(), x1, y1, x2, y2), 1);
-  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({1902, 2, 2222, 242}));
+  ASSERT_EQ(plugin_->MoveWindow(id, 137, 73), 1);  // the client moves as far as the window
+  EXPECT_EQ(plugin_->GetClientRect(id, x1, y1, x2, y2), 1);
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}),
+            std::vector<int>({origin.x + 37, origin.y + 23, origin.x + 357, origin.y + 263}));
   const WindowHandle child = window->AddChild(10, 10, 50, 50, 0);
-  ASSERT_TRUE(platform_->MoveWindowTo(child, {1950, 100}));  // a child moves in screen terms too
-  EXPECT_EQ(platform_->WindowRect(child), (ScreenRect{1950, 100, 50, 50}));
+  ASSERT_TRUE(platform_->MoveWindowTo(child, {x1 + 400, y1 + 30}));  // a child moves in screen terms too
+  EXPECT_EQ(platform_->WindowRect(child), (ScreenRect{x1 + 400, y1 + 30, 50, 50}));
+  if (WindowManager().empty()) {                     // a manager keeps windows on the screen its own way
+    ASSERT_EQ(plugin_->MoveWindow(id, 1900, 0), 1);  // partly past the screen's edge
+    EXPECT_EQ(plugin_->GetClientRect(id, x1, y1, x2, y2), 1);
+    EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({1902, 2, 2222, 242}));
+  }
   EXPECT_EQ(platform_->ScreenSize(), (ScreenRect{0, 0, kScreenWidth, kScreenHeight}));
 }
 
@@ -100,26 +137,28 @@ TEST_F(X11WindowsTest, AWindowThatHasGoneIsAnOrdinaryOutcome) {
 
 TEST_F(X11WindowsTest, InvertedFrameBandsAndItsRemoval) {
   auto window = MakeWindow(200, 100, 100, 80, 0x204060);
-  const Image before = platform_->CaptureScreen(ScreenRect{190, 90, 120, 100});
+  const ScreenPoint o = Origin(window->Id());
+  const ScreenRect around{o.x - 10, o.y - 10, 120, 100};
+  const Image before = platform_->CaptureScreen(around);
   platform_->InvertFrame(window->Id());
-  const Image framed = platform_->CaptureScreen(ScreenRect{190, 90, 120, 100});
+  const Image framed = platform_->CaptureScreen(around);
   struct Probe {
-    int x, y;  // screen coordinates
+    int x, y;  // in the client area's coordinates
     bool inverted;
   };
   const std::vector<Probe> probes = {
-      {200, 100, true}, {299, 100, true},  {200, 179, true},  {299, 179, true},  // corners
-      {202, 140, true}, {203, 140, false},                                       // left band is 3 wide
-      {297, 140, true}, {296, 140, false}, {250, 102, true},  {250, 103, false},
-      {250, 177, true}, {250, 176, false}, {199, 140, false}, {300, 140, false},
+      {0, 0, true},   {99, 0, true},   {0, 79, true},   {99, 79, true},  // corners
+      {2, 40, true},  {3, 40, false},                                    // left band is 3 wide
+      {97, 40, true}, {96, 40, false}, {50, 2, true},   {50, 3, false},
+      {50, 77, true}, {50, 76, false}, {-1, 40, false}, {100, 40, false},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    const std::uint32_t was = before.At(p.x - 190, p.y - 90);
-    EXPECT_EQ(framed.At(p.x - 190, p.y - 90), p.inverted ? was ^ 0xFFFFFFu : was);
+    const std::uint32_t was = before.At(p.x + 10, p.y + 10);
+    EXPECT_EQ(framed.At(p.x + 10, p.y + 10), p.inverted ? was ^ 0xFFFFFFu : was);
   }
   platform_->InvertFrame(window->Id());
-  EXPECT_EQ(platform_->CaptureScreen(ScreenRect{190, 90, 120, 100}).pixels, before.pixels);
+  EXPECT_EQ(platform_->CaptureScreen(around).pixels, before.pixels);
 }
 
 // A worker's new object acts on the binding made by another object.
@@ -132,7 +171,8 @@ TEST_F(X11WindowsTest, ObjectsOfOtherThreadsShareTheBinding) {
   worker.join();
   EXPECT_EQ(colour, "ABCDEF");
   plugin_->UnBindWindow();
-  std::thread unbound([&] { colour = platform_->CreateAutomation()->GetColor(312, 322); });
+  const ScreenPoint o = Origin(window->Id());
+  std::thread unbound([&] { colour = platform_->CreateAutomation()->GetColor(o.x + 12, o.y + 22); });
   unbound.join();
   EXPECT_EQ(colour, "ABCDEF");
 }

@@ -1,15 +1,18 @@
 #include "x11/xvfb_server.h"
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
-#include <string_view>
+#include <thread>
 #include <utility>
-#include <vector>
 
 namespace qs::testing_x11 {
 
@@ -22,7 +25,51 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-XvfbServer::XvfbServer(int width, int height) {
+namespace {
+
+// The manager's defaults, whatever the user's own configuration says; one desktop, and no
+// focus given to new windows, so that a test's windows change focus only when it says so.
+constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>no</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+)";
+
+// True once a window manager manages new windows: it has put WM_STATE on a probe window that
+// was mapped. (It announces itself on the root before it reads map requests, and a request
+// made in between is lost, so the probe maps again until one is honoured.)
+bool WindowManagerManages(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  bool managed = false;
+  for (int attempt = 0; attempt < 10 && !managed; ++attempt) {
+    XUnmapWindow(display, probe);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    for (int poll = 0; poll < 25 && !managed; ++poll) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long remaining = 0;
+      unsigned char* data = nullptr;
+      managed = XGetWindowProperty(display, probe, wm_state, 0, 2, False, wm_state, &type, &format, &count, &remaining,
+                                   &data) == Success &&
+                count > 0;
+      if (data != nullptr) XFree(data);
+    }
+  }
+  XDestroyWindow(display, probe);
+  XCloseDisplay(display);
+  return managed;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height, const std::string& window_manager) {
   if (!OnPath("Xvfb")) {
     why_ = "Xvfb is not installed (scripts/install-deps installs it)";
     return;
@@ -63,9 +110,60 @@ XvfbServer::XvfbServer(int width, int height) {
   std::string display(1, ':');
   display.append(number, 0, end);
   display_ = std::move(display);
+  if (!window_manager.empty()) StartWindowManager(window_manager);
+}
+
+void XvfbServer::StartWindowManager(const std::string& name) {
+  const std::string display = display_;
+  display_.clear();  // until the manager is up
+  if (name != "openbox") {
+    why_ = "unknown window manager '" + name + "' (the tests know openbox)";
+    return;
+  }
+  if (!OnPath("openbox")) {
+    why_ = "openbox is not installed (scripts/install-deps installs it)";
+    return;
+  }
+  char config_template[] = "/tmp/qingsuo-openbox-XXXXXX";
+  const int config_fd = mkstemp(config_template);
+  if (config_fd < 0) {
+    why_ = "no temporary file for the openbox configuration";
+    return;
+  }
+  close(config_fd);
+  config_file_ = config_template;
+  std::ofstream(config_file_) << kOpenboxConfig;
+  window_manager_pid_ = fork();
+  if (window_manager_pid_ == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    setenv("DISPLAY", display.c_str(), 1);
+    const char* args[] = {"openbox", "--sm-disable", "--config-file", config_file_.c_str(), nullptr};
+    execvp("openbox", const_cast<char* const*>(args));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!WindowManagerManages(display)) {
+    if (waitpid(window_manager_pid_, nullptr, WNOHANG) != 0) {
+      window_manager_pid_ = -1;  // it ended (or was never there): nothing to stop later
+      why_ = "openbox ended at start on " + display;
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      why_ = "openbox did not announce itself on " + display + " in time";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  display_ = display;
 }
 
 XvfbServer::~XvfbServer() {
+  if (window_manager_pid_ > 0) {
+    kill(window_manager_pid_, SIGTERM);
+    waitpid(window_manager_pid_, nullptr, 0);
+  }
+  if (!config_file_.empty()) std::remove(config_file_.c_str());
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status = 0;

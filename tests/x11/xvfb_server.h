@@ -7,10 +7,13 @@
 namespace qs::testing_x11 {
 
 // A throw-away X server for one test program: `Xvfb -displayfd` picks a free display number.
+// With a window manager named ("openbox", the one the tests know), it runs on the server too,
+// with a private configuration, and is ready (managing windows) once the constructor returns.
 class XvfbServer {
  public:
-  // Empty DisplayName() when Xvfb is not installed or did not come up; `why` says which.
-  XvfbServer(int width, int height);
+  // Empty DisplayName() when Xvfb or the window manager is not installed or did not come up;
+  // `why` says which.
+  XvfbServer(int width, int height, const std::string& window_manager = "");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -19,7 +22,11 @@ class XvfbServer {
   const std::string& Why() const { return why_; }
 
  private:
+  void StartWindowManager(const std::string& name);
+
   pid_t pid_ = -1;
+  pid_t window_manager_pid_ = -1;
+  std::string config_file_;
   std::string display_;
   std::string why_;
 };

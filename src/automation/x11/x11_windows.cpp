@@ -3,11 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_coordinates.h"
+#include "core/interruption.h"
 
 namespace qs::x11 {
 
@@ -81,6 +85,19 @@ void SetWmState(Display* display, Window window, long state) {
   const long data[2] = {state, static_cast<long>(None)};
   XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(data), 2);
+}
+
+// A window manager carries out activation, minimising and restoring in its own time; the
+// caller's next step (XTest input to the activated window, a state query) must see it done.
+// Bounded, for a manager that refuses: then the request is simply not honoured. A stop of the
+// calling run ends the wait at once.
+void AwaitManager(Display* display, const std::function<bool()>& done) {
+  constexpr auto kPatience = std::chrono::milliseconds(500);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  XSync(display, False);
+  while (!done() && std::chrono::steady_clock::now() < deadline && !InterruptionRequested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 struct Child {
@@ -268,6 +285,7 @@ bool Activate(Display* display, Window window) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   // BadMatch when the window is not viewable yet: the request above still raised it.
   trap.Check();
+  if (HasWindowManager(display)) AwaitManager(display, [&] { return IsActive(display, window); });
   return true;
 }
 
@@ -277,11 +295,13 @@ bool Minimize(Display* display, Window window) {
   ErrorTrap trap(display);
   if (HasWindowManager(display)) {
     XIconifyWindow(display, owner, DefaultScreen(display));
-  } else {
-    // Nobody would answer the iconify request: hide it and mark it the way a manager would.
-    XUnmapWindow(display, owner);
-    SetWmState(display, owner, kIconicState);
+    if (trap.Check() != 0) return false;
+    AwaitManager(display, [&] { return IsMinimized(display, owner); });
+    return true;
   }
+  // Nobody would answer the iconify request: hide it and mark it the way a manager would.
+  XUnmapWindow(display, owner);
+  SetWmState(display, owner, kIconicState);
   return trap.Check() == 0;
 }
 
@@ -289,9 +309,17 @@ bool Restore(Display* display, Window window) {
   const Window owner = RootOwnerOf(display, window);
   if (owner == None) return false;
   ErrorTrap trap(display);
-  if (!HasWindowManager(display) && HasWmState(display, owner)) SetWmState(display, owner, kNormalState);
+  const bool managed = HasWindowManager(display);
+  if (!managed && HasWmState(display, owner)) SetWmState(display, owner, kNormalState);
   XMapRaised(display, owner);
-  return trap.Check() == 0;
+  if (trap.Check() != 0) return false;
+  if (managed) {
+    AwaitManager(display, [&] {
+      const std::optional<WindowPlace> place = PlaceOf(display, owner);
+      return !IsMinimized(display, owner) && place && place->viewable;
+    });
+  }
+  return true;
 }
 
 bool MoveWindowTo(Display* display, Window window, int x, int y) {
@@ -301,15 +329,24 @@ bool MoveWindowTo(Display* display, Window window, int x, int y) {
   std::int64_t target_x = x;
   std::int64_t target_y = y;
   // A managed top-level is placed in root coordinates by its manager; a nested window in its parent's.
-  if (parent != root && !HasWmState(display, window)) {
+  const bool managed = parent != root && HasWmState(display, window);
+  if (parent != root && !managed) {
     const std::optional<WindowPlace> parent_place = PlaceOf(display, parent);
     if (!parent_place) return false;
     target_x -= parent_place->client_x;
     target_y -= parent_place->client_y;
   }
+  const std::optional<WindowPlace> before = managed ? PlaceOf(display, window) : std::nullopt;
   ErrorTrap trap(display);
   XMoveWindow(display, window, ProtocolCoordinate(target_x), ProtocolCoordinate(target_y));
-  return trap.Check() == 0;
+  if (trap.Check() != 0) return false;
+  if (before) {
+    AwaitManager(display, [&] {
+      const std::optional<WindowPlace> now = PlaceOf(display, window);
+      return !now || now->client_x != before->client_x || now->client_y != before->client_y;
+    });
+  }
+  return true;
 }
 
 }  // namespace qs::x11
