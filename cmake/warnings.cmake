@@ -9,5 +9,10 @@ function(qingsuo_warnings target)
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
   if(QINGSUO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC's flow analysis misfires under sanitizer instrumentation (inside std::function and
+    # <regex>); there the warning stays a warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND (QINGSUO_ASAN OR QINGSUO_TSAN))
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
 endfunction()
