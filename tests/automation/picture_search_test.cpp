@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iomanip>
 
+#include "automation/noise_image.h"
 #include "automation/search/search_kernels.h"
 #include "core/bmp_file.h"
 #include "core/file_io.h"
@@ -13,17 +14,6 @@
 
 namespace qs {
 namespace {
-
-// Noise that no picture of these tests matches by chance.
-Image Noise(int width, int height, std::uint32_t seed) {
-  Image image(width, height);
-  std::uint32_t state = seed;
-  for (std::uint32_t& pixel : image.pixels) {
-    state = state * 1664525u + 1013904223u;
-    pixel = state >> 8;
-  }
-  return image;
-}
 
 void Paste(Image& image, const Image& picture, int x, int y, std::optional<std::uint32_t> skip = std::nullopt) {
   for (int py = 0; py < picture.height; ++py) {

@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "automation/noise_image.h"
 #include "automation/search/colour_search.h"
 #include "automation/search/picture_search.h"
 #include "automation/sim/simulated_desktop.h"
@@ -20,16 +21,6 @@ namespace qs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Image Noise(int width, int height, std::uint32_t seed) {
-  Image image(width, height);
-  std::uint32_t state = seed;
-  for (std::uint32_t& pixel : image.pixels) {
-    state = state * 1664525u + 1013904223u;
-    pixel = state >> 8;
-  }
-  return image;
-}
 
 // A picture of noise on a screen of noise at similarity 0.5 with the picture step's tolerance:
 // the grey prefilter lets nearly every position through to thousands of probes, so the whole

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "automation/noise_image.h"
 #include "automation/sim/simulated_desktop.h"
 #include "core/bmp_file.h"
 #include "core/control_model.h"
@@ -43,16 +44,6 @@ class NoMessages : public MessageBoxPort {
     std::fprintf(stderr, "message: %s\n", text.c_str());
   }
 };
-
-Image Noise(int width, int height, std::uint32_t seed) {
-  Image image(width, height);
-  std::uint32_t state = seed;
-  for (std::uint32_t& pixel : image.pixels) {
-    state = state * 1664525u + 1013904223u;
-    pixel = state >> 8 & 0xFFFFFFu;
-  }
-  return image;
-}
 
 // One case: the script, and how to tell that the run has reached the wait: a log message it
 // writes just before, or (for searches, which log after) a pause after the start.
