@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +85,11 @@ XvfbServer::XvfbServer(int width, int height, const std::string& window_manager)
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
+    // A test that dies (a sanitizer abort) must not leave its server behind, holding the test
+    // runner's output pipe open until the runner's time-out.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // Its chatter would bury the test output.
+    freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
     const char* args[] = {"Xvfb",         "-displayfd", fd_text.c_str(), "-screen", "0",
                           screen.c_str(), "-nolisten",  "tcp",           nullptr};
@@ -135,6 +140,7 @@ void XvfbServer::StartWindowManager(const std::string& name) {
   std::ofstream(config_file_) << kOpenboxConfig;
   window_manager_pid_ = fork();
   if (window_manager_pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
     setenv("DISPLAY", display.c_str(), 1);

@@ -33,7 +33,7 @@ std::vector<unsigned long> LongProperty(Display* display, Window window, Atom pr
   const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual_type, &format, &count,
                                         &remaining, &data);
   std::vector<unsigned long> items;
-  if (status == Success && data != nullptr && format == 32) {
+  if (status == Success && data != nullptr && format == 32 && count > 0) {
     items.resize(count);
     std::memcpy(items.data(), data, count * sizeof(unsigned long));
   }
