@@ -67,7 +67,10 @@ TEST_F(X11HeldInputsTest, ClosingThePlatformReleasesWhatIsStillHeld) {
     ASSERT_EQ(plugin_->LeftDown(), 1);
     ASSERT_EQ(plugin_->RightDown(), 1);
     ASSERT_EQ(plugin_->KeyPress(0x42), 1);  // B, pressed and released: nothing to let go
-    ASSERT_TRUE(window->WaitForEvents([](const auto& e) { return OfType(e, ButtonPress).size() == 2; }));
+    // B's release comes last; clearing before it arrived would count it among the releases below.
+    ASSERT_TRUE(window->WaitForEvents([](const auto& e) {
+      return OfType(e, ButtonPress).size() == 2 && OfType(e, x11::kKeyReleaseEvent).size() == 1;
+    }));
     if (!c.synthetic) {
       const std::vector<KeyCode> held = KeysDown(observer);
       EXPECT_NE(std::find(held.begin(), held.end(), shift), held.end()) << "Shift is down before closing";
