@@ -13,6 +13,7 @@ ControlModel::ControlModel(std::string window, const std::vector<ControlSpec>& t
     state.selected = spec.selected;
     state.checked = spec.checked;
     state.group = spec.group;
+    state.visible = spec.visible;
     if (!states_.emplace(spec.name, std::move(state)).second) {
       throw std::invalid_argument("control named twice in " + window_ + ": " + spec.name);
     }
@@ -69,6 +70,11 @@ std::uint32_t ControlModel::Colour(const std::string& name) const {
   return Find(name).colour;
 }
 
+bool ControlModel::Visible(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return Find(name).visible;
+}
+
 template <typename Change>
 void ControlModel::Modify(const std::string& name, Change change) {
   bool changed = false;
@@ -93,6 +99,20 @@ void ControlModel::SetEnabled(const std::string& name, bool enabled) {
 
 void ControlModel::SetColour(const std::string& name, std::uint32_t colour) {
   Modify(name, [&](ControlState& s) { return s.colour != colour ? (s.colour = colour, true) : false; });
+}
+
+void ControlModel::SetVisible(const std::string& name, bool visible) {
+  Modify(name, [&](ControlState& s) { return s.visible != visible ? (s.visible = visible, true) : false; });
+}
+
+// New items keep the selection when it still names an item; otherwise nothing is selected.
+void ControlModel::SetItems(const std::string& name, std::vector<std::string> items) {
+  Modify(name, [&](ControlState& s) {
+    if (s.items == items) return false;
+    s.items = std::move(items);
+    if (s.selected >= static_cast<int>(s.items.size())) s.selected = -1;
+    return true;
+  });
 }
 
 void ControlModel::SetChecked(const std::string& name, bool checked) {

@@ -11,19 +11,67 @@
 
 namespace qs {
 
-enum class ControlKind { Label, Edit, Combo, CheckBox, Radio, Button };
+// Every kind of control the windows hold. Labels, edit boxes, drop-downs, check boxes, radio
+// buttons and buttons carry state the program reads and writes; the others are views (list
+// views show a ScriptList, picture boxes a PictureModel) or containers that hold other controls.
+enum class ControlKind {
+  Label,
+  TransparentLabel,
+  Edit,
+  Combo,
+  CheckBox,
+  Radio,
+  Button,
+  ListView,
+  PictureBox,
+  DrawingBoard,
+  GroupBox,
+  TabControl,  // its items are the page captions, its selection the current page
+  Shape,       // a frame that holds controls
+  Browser,
+  BalloonTip,
+  FileDialog,
+  Timer,  // its text is the period in ms
+};
 
 // One row of a window's control table: the control's own name (also its widget's
-// objectName), its kind and its form default. The settings file and the Qt windows are
-// built from the same tables.
+// objectName), its kind, its form default and its place. The settings file, the models the
+// runner reads and the Qt windows are all built from the same tables.
 struct ControlSpec {
   std::string name;
   ControlKind kind = ControlKind::Label;
   std::string text;                // caption of labels and buttons, text of edit boxes
-  std::vector<std::string> items;  // drop-down items
-  int selected = -1;               // drop-down selection, -1 = none
+  std::vector<std::string> items;  // drop-down items, tab captions, list view column titles
+  int selected = -1;               // drop-down selection or tab page, -1 = none
   bool checked = false;            // check boxes and radio buttons
   std::string group;               // radio buttons of one group exclude each other
+
+  // Where the control sits: inside `parent` (a group box, shape, drawing board or tab
+  // control; empty: the window itself), on page `page` when the parent is a tab control,
+  // at (x, y) in the parent's client area, width by height pixels.
+  std::string parent;
+  int page = -1;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  // The label beside an edit box or drop-down that names it for a screen reader.
+  std::string buddy;
+  bool multi_line = false;  // edit boxes that hold several lines (the run log, a script text)
+  bool visible = true;
+};
+
+// One window: an id that names it in code and tests ("主窗口", "快捷键窗口", ...), the title
+// (empty for the frameless tools), the client size, a position when the program places it
+// (none: left to the window manager), and its controls in table order.
+struct WindowSpec {
+  std::string id;
+  std::string title;
+  int width = 0;
+  int height = 0;
+  int x = -1;  // -1: no position of its own
+  int y = -1;
+  std::vector<ControlSpec> controls;
 };
 
 struct ControlState {
@@ -35,6 +83,7 @@ struct ControlState {
   bool enabled = true;
   std::uint32_t colour = 0x000000;  // text colour as 0xRRGGBB
   std::string group;
+  bool visible = true;
 };
 
 // The state of one window's controls, addressed by control name. Any thread may read and
@@ -65,6 +114,9 @@ class ControlModel {
   void SetEnabled(const std::string& name, bool enabled);
   std::uint32_t Colour(const std::string& name) const;
   void SetColour(const std::string& name, std::uint32_t colour);
+  bool Visible(const std::string& name) const;
+  void SetVisible(const std::string& name, bool visible);
+  void SetItems(const std::string& name, std::vector<std::string> items);
 
   int Subscribe(Listener listener);
   void Unsubscribe(int id);

@@ -19,21 +19,27 @@ const std::vector<std::string>& TextModeItems() {
 
 namespace {
 
-ControlSpec Edit(const char* name, const char* text = "") { return {name, ControlKind::Edit, text, {}, -1, false, ""}; }
-ControlSpec Button(const char* name, const char* caption) {
-  return {name, ControlKind::Button, caption, {}, -1, false, ""};
+ControlSpec Spec(const char* name, ControlKind kind, const char* text) {
+  ControlSpec spec;
+  spec.name = name;
+  spec.kind = kind;
+  spec.text = text;
+  return spec;
 }
-ControlSpec Label(const char* name, const char* caption = "") {
-  return {name, ControlKind::Label, caption, {}, -1, false, ""};
-}
+ControlSpec Edit(const char* name, const char* text = "") { return Spec(name, ControlKind::Edit, text); }
+ControlSpec Button(const char* name, const char* caption) { return Spec(name, ControlKind::Button, caption); }
+ControlSpec Label(const char* name, const char* caption = "") { return Spec(name, ControlKind::Label, caption); }
 ControlSpec Combo(const char* name, const std::vector<std::string>& items, int selected = 0) {
-  return {name, ControlKind::Combo, "", items, selected, false, ""};
+  ControlSpec spec = Spec(name, ControlKind::Combo, "");
+  spec.items = items;
+  spec.selected = selected;
+  return spec;
 }
-ControlSpec Check(const char* name, const char* caption) {
-  return {name, ControlKind::CheckBox, caption, {}, -1, false, ""};
-}
+ControlSpec Check(const char* name, const char* caption) { return Spec(name, ControlKind::CheckBox, caption); }
 ControlSpec Radio(const char* name, const char* caption, const char* group) {
-  return {name, ControlKind::Radio, caption, {}, -1, false, group};
+  ControlSpec spec = Spec(name, ControlKind::Radio, caption);
+  spec.group = group;
+  return spec;
 }
 
 }  // namespace
