@@ -20,6 +20,21 @@
 
 #include "automation/x11/x11_connection.h"
 
+// Read by ThreadSanitizer only. The distribution's Qt is not built with it: Qt's wait conditions,
+// its D-Bus thread and GLib's event loop synchronise through atomics the sanitizer cannot see,
+// so it reports races and lock orders inside those libraries that are not there. Each entry
+// names one of them; reports in our own code stay on.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libQt6Core.so.6\n"
+         "race:libQt6Gui.so.6\n"
+         "race:libQt6DBus.so.6\n"
+         "race:libQt6XcbQpa.so.6\n"
+         "race:libdbus-1.so.3\n"
+         "race:libglib-2.0.so.0\n"
+         "deadlock:libdbus-1.so.3\n"
+         "deadlock:libQt6Core.so.6\n";
+}
+
 namespace qs::testing_x11 {
 namespace {
 
