@@ -120,6 +120,13 @@ TEST_F(ControlBinderTest, ValuesTheProgramSetsReachTheWidgetsAndStartNothing) {
   EXPECT_FALSE(Widget<QAbstractButton>("按钮_开始")->isEnabled());
   EXPECT_TRUE(Widget<QAbstractButton>("按钮_隐藏")->isVisible());
   EXPECT_EQ(Widget<QWidget>("分组框1")->accessibleName(), Q("新标题"));
+  model.SetColour("标签_状态", 0x000000);  // back to the normal colour of the style
+  EXPECT_EQ(Widget<QLabel>("标签_状态")->palette().color(QPalette::WindowText),
+            window.palette().color(QPalette::WindowText));
+  model.SetColour("按钮_开始", 0x0000FF);
+  EXPECT_NE(Widget<QAbstractButton>("按钮_开始")->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QColor(0, 0, 255))
+      << "a disabled control stays greyed";
 
   QTest::qWait(50);
   EXPECT_EQ(actions.size(), 0);
