@@ -50,6 +50,11 @@ class RunningProgram:
     def window(self, title=MAIN_TITLE, timeout=STEP_TIMEOUT):
         return ax.window(self.app, title, timeout)
 
+    def new_window(self, before, what, timeout=STEP_TIMEOUT):
+        """The title of a window shown that was not among the titles before."""
+        return wait_until(lambda: next((title for title in self.windows() if title not in before), None), timeout,
+                          what, describe=lambda: f"windows shown: {sorted(self.windows())}")
+
     def window_gone(self, title, timeout=STEP_TIMEOUT):
         wait_until(lambda: title not in ax.windows(self.app), timeout, f"the window {title!r} to close")
 
