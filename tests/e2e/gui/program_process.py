@@ -21,7 +21,11 @@ class ProgramProcess:
         self.stderr_path = os.path.join(session.root, f"{name}.{index}.err")
         env = dict(session.env)
         env.update(PROGRAM_ENVIRONMENT)
-        env.update(extra_env or {})
+        for key, value in (extra_env or {}).items():  # None removes a variable
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = value
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = session.spawn(name, self.argv, env=env, stdout=out, stderr=err, cwd=cwd)
 
