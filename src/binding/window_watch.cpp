@@ -1,5 +1,6 @@
 #include "binding/window_watch.h"
 
+#include "core/interruption.h"
 #include "core/run_flag.h"
 
 namespace qs {
@@ -13,6 +14,7 @@ bool WatchBoundWindowTick(AutomationPlugin& plugin, WindowHandle window) {
 WindowWatch::WindowWatch(std::shared_ptr<AutomationPlugin> watcher, WindowHandle window, std::function<void()> gone,
                          std::chrono::milliseconds period)
     : thread_([watcher = std::move(watcher), window, gone = std::move(gone), period](std::stop_token stop) {
+        const InterruptionScope scope(stop);  // a stop also ends a message box `gone` waits on
         while (!stop.stop_requested()) {
           if (!WatchBoundWindowTick(*watcher, window)) {
             gone();

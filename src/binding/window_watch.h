@@ -27,6 +27,8 @@ class WindowWatch {
 
   // Ends the watch and waits for its thread (unless called from `gone`, on that very thread).
   void Stop();
+  // Asks the watch to end and returns at once; a wait inside `gone` (a message box) ends too.
+  void RequestStop() { thread_.request_stop(); }
 
  private:
   std::jthread thread_;

@@ -17,6 +17,15 @@ RunnerEnvironment::RunnerEnvironment(ControlModel& main_controls, PlatformServic
   RegisterSubScriptStep(steps);
 }
 
+void RunnerEnvironment::MarkBound(std::shared_ptr<AutomationPlugin> plugin, WindowHandle window) {
+  automation.Set(std::move(plugin));
+  bound_window.store(window);
+  controls.SetText("标签_窗口句柄", std::to_string(window));
+  controls.SetEnabled("按钮_绑定", false);
+}
+
+void RunnerEnvironment::MarkUnbound() { controls.SetEnabled("按钮_绑定", true); }
+
 std::string RunnerEnvironment::ScriptHotkeyText() const {
   std::lock_guard lock(hotkey_mutex_);
   return script_hotkey_text_;

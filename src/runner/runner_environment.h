@@ -50,6 +50,13 @@ struct RunnerEnvironment {
   std::filesystem::path ScriptFolder() const { return program_dir / "脚本"; }
   std::filesystem::path PictureFolder() const { return program_dir / "图片"; }
 
+  // The one place that marks a window bound or unbound. "Bound" lives in three places the
+  // runs read: the automation slot (the object that was bound), the picked window handle, and
+  // the bind button, disabled while a window counts as bound.
+  void MarkBound(std::shared_ptr<AutomationPlugin> plugin, WindowHandle window);
+  void MarkUnbound();
+  bool WindowBound() const { return !controls.Enabled("按钮_绑定"); }
+
   std::string ScriptHotkeyText() const;
   void SetScriptHotkeyText(std::string text);
   void SetStatus(const std::string& text);

@@ -32,10 +32,7 @@ ScriptController::~ScriptController() {
 
 std::string ScriptController::IdleCaption() const { return "执行脚本(" + env_.ScriptHotkeyText() + ")"; }
 
-bool ScriptController::WindowBound() const {
-  // A window counts as bound while the bind button is disabled.
-  return !env_.controls.Enabled("按钮_绑定");
-}
+bool ScriptController::WindowBound() const { return env_.WindowBound(); }
 
 bool ScriptController::ChecksPassForStart() {
   const ControlModel& c = env_.controls;

@@ -11,9 +11,7 @@ RunnerTest::RunnerTest() : env(controls, *desktop, sound, messages, data.Path())
   window = desktop->AddWindow("目标", {100, 100, 800, 600});
   auto plugin = desktop->CreateAutomation();
   plugin->BindWindow(window, "normal", "normal", "normal", 0);
-  env.automation.Set(plugin);
-  env.bound_window.store(window);
-  controls.SetEnabled("按钮_绑定", false);
+  env.MarkBound(plugin, window);
   env.log.SetTimeSource([] { return std::string("T"); });
   env.log.Open();
   std::filesystem::create_directories(env.ScriptFolder());

@@ -133,12 +133,12 @@ TEST_F(ControllerTest, ARunThatEndsByItsLimitsLeavesHeldKeysAsTheScriptSaid) {
 
 TEST_F(ControllerTest, SingleStepNeedsABoundWindowAndRunsOneEditorLine) {
   env.lists.editor.SetLines({"文本:e1", "文本:e2"});
-  controls.SetEnabled("按钮_绑定", true);
+  env.MarkUnbound();
   controller.SingleStep();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "你没有绑定窗口,请先绑定游戏窗口");
 
-  controls.SetEnabled("按钮_绑定", false);
+  env.MarkBound(env.automation.Get(), window);
   controller.SingleStep();
   ASSERT_TRUE(WaitUntil([this] { return env.lists.editor.SelectedRow() == 1; }));
   env.lists.advanced_editor.SetLines({"文本:x"});

@@ -149,8 +149,7 @@ TEST_F(ColourCheckTest, APointInTheLastColumnMatchesOnTheDesktop) {
   const WindowHandle small = desktop->AddWindow("小", {1000, 100, 400, 300});  // clear of the fixture's window
   auto plugin = desktop->CreateAutomation();
   plugin->BindWindow(small, "normal", "normal", "normal", 0);
-  env.automation.Set(plugin);
-  env.bound_window.store(small);
+  env.MarkBound(plugin, small);
   desktop->FillRect(small, 0, 0, 400, 300, 0xF0F0F0);
   controls.SetText("编辑框_找色相似度", "1.0");
   EXPECT_EQ(RunCheck("398,150|F0F0F0|满足|跳转到|3"), (std::vector<std::string>{"L3"})) << "one column in";

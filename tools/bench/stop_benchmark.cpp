@@ -71,9 +71,7 @@ class Bench {
 
     auto plugin = desktop_->CreateAutomation();
     plugin->BindWindow(window_, "normal", "normal", "normal", 0);
-    env_.automation.Set(plugin);
-    env_.bound_window.store(window_);
-    controls_.SetEnabled("按钮_绑定", false);
+    env_.MarkBound(plugin, window_);
     env_.log.SetTimeSource([] { return std::string("T"); });
     env_.log.Open();
     RegisterWatchSteps(env_.steps);

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/cli/data_folder.h"
+#include "app/program/data_folder.h"
 #include "script/script_check.h"
 
 namespace qs {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,17 +12,14 @@
 
 #include "app/cli/check_command.h"
 #include "app/cli/cli_messages.h"
-#include "app/cli/data_folder.h"
 #include "app/cli/desktop_connection.h"
 #include "app/cli/interrupt_watch.h"
+#include "app/program/data_folder.h"
+#include "app/program/program.h"
 #include "binding/window_binding.h"
-#include "binding/window_watch.h"
-#include "core/main_window_controls.h"
 #include "runner/alsa/alsa_sound_player.h"
-#include "runner/runner_environment.h"
 #include "runner/script_controller.h"
 #include "script/script_file.h"
-#include "watch/watch_steps.h"
 
 namespace qs {
 namespace {
@@ -79,11 +77,11 @@ int RunScriptCommand(const RunOptions& options) {
     return 1;
   }
 
-  ControlModel controls("主窗口", MainWindowControls());
   AlsaSoundPlayer sound;
   StderrMessages messages;
-  RunnerEnvironment env(controls, *desktop->platform, sound, messages, data);
-  RegisterWatchSteps(env.steps);
+  Program program(*desktop->platform, sound, messages, data);
+  ControlModel& controls = program.Controls();
+  RunnerEnvironment& env = program.Env();
   if (options.colour_similarity) controls.SetText("编辑框_找色相似度", *options.colour_similarity);
   env.log.Open();  // the command line's log is always open
   env.log.Subscribe([](const std::string& line) {
@@ -91,36 +89,23 @@ int RunScriptCommand(const RunOptions& options) {
   });
 
   ChooseModes(controls, options);
-  auto plugin = desktop->platform->CreateAutomation();
-  const WindowHandle window = desktop->window;
-  BindTarget(*plugin, window, ModesFromControls(controls), desktop->platform->ScreenSize().width,
-             [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
-  env.automation.Set(plugin);
-  env.bound_window.store(window);
-  controls.SetEnabled("按钮_绑定", false);
-  controls.SetText("标签_窗口句柄", std::to_string(window));
+  // A window that goes away ends the run: the watch stops everything and says so.
+  std::atomic<bool> window_gone{false};
+  program.OnWindowGone([&window_gone] { window_gone.store(true); });
+  program.BindWindow(desktop->window);
 
   env.lists.main.SetRows(std::move(*rows));
   ChooseLoopMode(controls, options);
 
-  ScriptController controller(env);
+  ScriptController& controller = program.Scripts();
   controller.StartStopScript();
   if (messages.AnyShown()) return 1;
   interrupts.OnInterrupt([&controller] { controller.StopScript(); });
-
-  // The watch of the bound window: a window that goes away ends the run.
-  std::atomic<bool> window_gone{false};
-  WindowWatch watch(desktop->platform->CreateAutomation(), window, [&] {
-    window_gone.store(true);
-    messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
-    controller.StopScript();
-  });
   controller.WaitForMainRun();
-  watch.Stop();
   interrupts.OnInterrupt(nullptr);
-  plugin->UnBindWindow();
-  // The platform, destroyed on return, releases every key and button still held (a run that
-  // ends by its limits leaves them held, as a run in the window does).
+  program.Unbind();
+  // The platform, destroyed after the program, releases every key and button still held (a
+  // run that ends by its limits leaves them held, as a run in the window does).
   if (window_gone.load()) return 1;
   return interrupts.Interrupted() ? interrupts.ExitStatus() : 0;
 }

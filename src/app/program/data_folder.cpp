@@ -1,4 +1,4 @@
-#include "app/cli/data_folder.h"
+#include "app/program/data_folder.h"
 
 #include <cstdlib>
 

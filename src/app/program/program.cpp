@@ -1,0 +1,125 @@
+#include "app/program/program.h"
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "core/main_window_controls.h"
+#include "watch/watch_steps.h"
+
+namespace qs {
+namespace {
+
+constexpr const char* kStoppedStatus = "  程序已停止";
+
+void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+}  // namespace
+
+Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort& messages,
+                 std::filesystem::path data_dir, BindWait bind_wait)
+    : controls_("主窗口", MainWindowControls()),
+      env_(controls_, platform, sound, messages, std::move(data_dir)),
+      scripts_(env_),
+      bind_wait_(bind_wait ? std::move(bind_wait) : BindWait(SleepFor)) {
+  RegisterWatchSteps(env_.steps);
+  for (int kind = 0; kind < kLineKindCount; ++kind) {
+    if (static_cast<LineKind>(kind) != LineKind::Unknown && !env_.steps.Has(static_cast<LineKind>(kind))) {
+      throw std::logic_error("a kind of script line has no step: " + std::to_string(kind));
+    }
+  }
+  env_.automation.Set(platform.CreateAutomation());
+}
+
+Program::~Program() { Shutdown(); }
+
+bool Program::CreateFolders() {
+  bool made = true;
+  for (const auto& folder : {env_.PictureFolder(), env_.ScriptFolder()}) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) made = false;
+  }
+  return made;
+}
+
+void Program::Bind() {
+  const WindowHandle window = env_.bound_window.load();
+  auto plugin = env_.automation.Get();
+  StartWatch(window);
+  if (window == 0) {
+    env_.messages.ShowMessage("窗口不存在,绑定失败,请重新获取窗口。", "青梭提示!", MessageIcon::None);
+  } else {
+    BindTarget(*plugin, window, ModesFromControls(controls_), env_.platform.ScreenSize().width, bind_wait_);
+  }
+  // Disabled even after the message: a new pick, a mode change or a stop enables it again.
+  env_.MarkBound(plugin, window);
+}
+
+void Program::BindWindow(WindowHandle window) {
+  env_.bound_window.store(window);
+  controls_.SetText("标签_窗口句柄", std::to_string(window));
+  Bind();
+}
+
+void Program::Unbind() {
+  StopWatch();
+  if (auto plugin = env_.automation.Get()) plugin->UnBindWindow();
+  env_.MarkUnbound();
+}
+
+void Program::StopAll() {
+  scripts_.StopScript();
+  scripts_.StopSingleStep();
+  Unbind();
+  env_.SetStatus(kStoppedStatus);
+}
+
+void Program::Shutdown() {
+  StopAll();
+  std::vector<std::unique_ptr<WindowWatch>> watches;
+  {
+    std::lock_guard lock(watch_mutex_);
+    watches = std::move(retired_watches_);
+    if (watch_) watches.push_back(std::move(watch_));
+  }
+  watches.clear();  // joins each watch thread; the script controller joins its own when destroyed
+}
+
+void Program::OnWindowGone(std::function<void()> callback) {
+  std::lock_guard lock(watch_mutex_);
+  on_window_gone_ = std::move(callback);
+}
+
+void Program::StartWatch(WindowHandle window) {
+  std::lock_guard lock(watch_mutex_);
+  if (watch_) {
+    watch_->RequestStop();
+    retired_watches_.push_back(std::move(watch_));
+  }
+  watch_ = std::make_unique<WindowWatch>(env_.platform.CreateAutomation(), window, [this] { WindowGone(); });
+}
+
+// Never joins: the watch may be inside WindowGone, waiting for the GUI thread to close a box.
+void Program::StopWatch() {
+  std::lock_guard lock(watch_mutex_);
+  if (watch_) {
+    watch_->RequestStop();
+    retired_watches_.push_back(std::move(watch_));
+  }
+}
+
+void Program::WindowGone() {
+  StopAll();
+  env_.messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
+  std::function<void()> callback;
+  {
+    std::lock_guard lock(watch_mutex_);
+    callback = on_window_gone_;
+  }
+  if (callback) callback();
+}
+
+}  // namespace qs

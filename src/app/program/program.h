@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "automation/platform_services.h"
+#include "binding/window_binding.h"
+#include "binding/window_watch.h"
+#include "core/control_model.h"
+#include "runner/runner_environment.h"
+#include "runner/script_controller.h"
+
+namespace qs {
+
+// The program without its windows: the main window's controls, the runner's shared state with
+// every kind of step registered, the script controller, and the one bind and unbind. The GUI,
+// the command line and the tests each build one over their own platform and message boxes,
+// so none of them can forget a step kind or a place where "bound" is kept.
+class Program {
+ public:
+  Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort& messages, std::filesystem::path data_dir,
+          BindWait bind_wait = nullptr);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  ControlModel& Controls() { return controls_; }
+  RunnerEnvironment& Env() { return env_; }
+  ScriptController& Scripts() { return scripts_; }
+  const std::filesystem::path& DataFolder() const { return env_.program_dir; }
+
+  // Creates 图片/ and 脚本/ in the data folder when they are missing; false when one could not be made.
+  bool CreateFolders();
+
+  // Binds the picked window (the bound window handle) as the bind button does: the window
+  // watch starts, the mode drop-downs give the modes, and afterwards the window counts as bound
+  // (the bind button is disabled even when no window was picked, after the message that says so).
+  void Bind();
+  // Picks `window` and binds it (the command line names its window instead of picking it).
+  void BindWindow(WindowHandle window);
+  // Unbinds the automation object and enables the bind button; the watch ends.
+  void Unbind();
+  // Stops the main script and the single step, unbinds and says "  程序已停止". Never waits
+  // for a worker, so the GUI may call it.
+  void StopAll();
+  // Everything StopAll does, then waits for every worker to end. Called once, last.
+  void Shutdown();
+
+  // Called (on the watch's thread) after a bound window has gone away and everything was
+  // stopped; the command line ends its run on it.
+  void OnWindowGone(std::function<void()> callback);
+
+ private:
+  void StartWatch(WindowHandle window);
+  void StopWatch();
+  void WindowGone();
+
+  ControlModel controls_;
+  RunnerEnvironment env_;
+  ScriptController scripts_;
+  BindWait bind_wait_;
+  std::mutex watch_mutex_;
+  std::unique_ptr<WindowWatch> watch_;
+  // Watches asked to stop and not yet joined: joining happens at shut-down, never on a caller
+  // that a watch may be waiting for.
+  std::vector<std::unique_ptr<WindowWatch>> retired_watches_;
+  std::function<void()> on_window_gone_;  // guarded by watch_mutex_
+};
+
+}  // namespace qs

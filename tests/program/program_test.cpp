@@ -1,0 +1,145 @@
+// The one set-up of the program over the simulated desktop: every step kind works, "bound" is
+// kept in one place, and a window that goes away stops everything without a hang.
+#include "app/program/program.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "automation/sim/simulated_desktop.h"
+#include "core/interruption.h"
+#include "runner/runner_fixture.h"
+#include "runner/wait_until.h"
+#include "support/temp_dir.h"
+
+namespace qs::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A message box that stays open until its thread is asked to stop (as a box nobody closes).
+class BlockingMessages : public MessageBoxPort {
+ public:
+  void ShowMessage(const std::string& text, const std::string&, MessageIcon) override {
+    {
+      std::lock_guard lock(mutex);
+      shown.push_back(text);
+    }
+    while (!InterruptionRequested() && !closed.load()) std::this_thread::sleep_for(1ms);
+  }
+  std::vector<std::string> Shown() {
+    std::lock_guard lock(mutex);
+    return shown;
+  }
+  std::atomic<bool> closed{false};
+  std::mutex mutex;
+  std::vector<std::string> shown;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() { window = desktop->AddWindow("目标", {100, 100, 400, 300}, 0x102030); }
+
+  std::unique_ptr<Program> Make(MessageBoxPort& port) {
+    auto program = std::make_unique<Program>(*desktop, sound, port, data.Path(), [](std::chrono::milliseconds) {});
+    program->CreateFolders();
+    program->Env().log.SetTimeSource([] { return std::string("T"); });
+    program->Env().log.Open();
+    return program;
+  }
+  void RunOnce(Program& program, const std::vector<std::string>& lines) {
+    program.Env().lists.main.SetLines(lines);
+    program.Controls().SetChecked("单选框_循环次", true);
+    program.Controls().SetText("编辑框_循环次", "1");
+    program.Scripts().StartStopScript();
+    program.Scripts().WaitForMainRun();
+  }
+
+  TempDir data;
+  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>();
+  WindowHandle window = 0;
+  CountingSound sound;
+  RecordingMessages messages;
+};
+
+TEST_F(ProgramTest, EveryKindOfLineRunsItsStepIncludingTheWatchSteps) {
+  auto program = Make(messages);
+  program->BindWindow(window);
+  // A colour check that holds jumps past the text line; an unregistered step would just advance.
+  RunOnce(*program, {"颜色判断:10,10|102030|满足|跳转到|3", "文本:不该打", "文本:到了"});
+  EXPECT_TRUE(messages.shown.empty());
+  std::vector<std::string> typed;
+  for (const SimInput& input : desktop->Inputs()) {
+    if (input.kind == SimInputKind::Text) typed.push_back(input.text);
+  }
+  EXPECT_EQ(typed, (std::vector<std::string>{"到了"}));
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "脚本"));
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "图片"));
+}
+
+TEST_F(ProgramTest, BindAndUnbindKeepBoundInOnePlace) {
+  auto program = Make(messages);
+  EXPECT_FALSE(program->Env().WindowBound());
+  program->BindWindow(window);
+  EXPECT_TRUE(program->Env().WindowBound());
+  EXPECT_FALSE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_EQ(program->Controls().Text("标签_窗口句柄"), std::to_string(window));
+  EXPECT_EQ(program->Env().bound_window.load(), window);
+  EXPECT_EQ(desktop->BoundWindow(), window);
+
+  program->Unbind();
+  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_EQ(desktop->BoundWindow(), 0u);
+  RunOnce(*program, {"文本:x"});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "你没有绑定窗口,请先绑定游戏窗口");
+}
+
+TEST_F(ProgramTest, BindingWithoutAPickedWindowSaysSoAndStillCountsAsBound) {
+  auto program = Make(messages);
+  program->Bind();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "窗口不存在,绑定失败,请重新获取窗口。");
+  EXPECT_EQ(messages.shown[0].caption, "青梭提示!");
+  EXPECT_FALSE(program->Controls().Enabled("按钮_绑定"));
+}
+
+TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
+  auto program = Make(messages);
+  std::atomic<int> gone_calls{0};
+  program->OnWindowGone([&] { ++gone_calls; });
+  program->BindWindow(window);
+  program->Env().lists.main.SetLines({"延时:60000"});
+  program->Controls().SetChecked("单选框_无限循环", true);
+  program->Scripts().StartStopScript();
+  ASSERT_TRUE(WaitUntil([&] { return program->Scripts().MainRunActive(); }));
+
+  desktop->RemoveWindow(window);
+  ASSERT_TRUE(WaitUntil([&] { return gone_calls.load() == 1; }));
+  program->Scripts().WaitForMainRun();
+  EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
+  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "游戏窗口不存在!");
+  EXPECT_EQ(messages.shown[0].caption, "青梭提示");
+}
+
+// The watch's box waits for a user who never comes: neither a stop from another thread nor
+// shut-down may hang on it.
+TEST_F(ProgramTest, ShutdownEndsAWatchThatWaitsOnItsMessageBox) {
+  BlockingMessages blocking;
+  auto program = Make(blocking);
+  program->BindWindow(window);
+  desktop->RemoveWindow(window);
+  ASSERT_TRUE(WaitUntil([&] { return blocking.Shown().size() == 1; }));
+  program->StopAll();  // returns while the box is still open
+  EXPECT_EQ(blocking.Shown().size(), 1u);
+  program.reset();  // joins the watch, whose box closes on the stop
+  EXPECT_FALSE(blocking.closed.load());
+}
+
+}  // namespace
+}  // namespace qs::test
