@@ -22,18 +22,18 @@ def _atspi():
     return _pyatspi
 
 
+def find_application(pid):
+    """The accessible application of process pid, or None while it has not registered."""
+    desktop = _atspi().Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
 def application(pid, timeout):
-    """The accessible application of process pid, once it has registered."""
-
-    def find():
-        desktop = _atspi().Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.get_process_id() == pid:
-                return app
-        return None
-
-    return wait_until(find, timeout, f"process {pid} to appear on the accessibility bus")
+    return wait_until(lambda: find_application(pid), timeout, f"process {pid} to appear on the accessibility bus")
 
 
 def windows(app):

@@ -22,7 +22,7 @@ class RunningProgram:
             if not self.process.running():
                 raise Abort(f"the program ended before it showed {title!r}")
             if self.app is None:
-                self.app = ax.application(self.process.pid, 0.01) if self._registered() else None
+                self.app = ax.find_application(self.process.pid)
             return self.app is not None and ax.windows(self.app).get(title)
 
         try:
@@ -30,13 +30,6 @@ class RunningProgram:
                               describe=self._shown_windows)
         except (Abort, AssertionError) as error:
             raise AssertionError(f"{error}; {self.process.report()}") from None
-
-    def _registered(self):
-        try:
-            ax.application(self.process.pid, 0)
-            return True
-        except AssertionError:
-            return False
 
     def _shown_windows(self):
         shown = sorted(ax.windows(self.app)) if self.app is not None else "(not on the bus yet)"

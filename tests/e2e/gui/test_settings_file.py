@@ -6,6 +6,7 @@ import os
 import accessibility as ax
 from gui_case import DesktopTestCase
 from program_names import DEBUG_TITLE, MAIN_TITLE
+from waiting import wait_until
 
 SECTIONS = ["鼠标模式", "键盘模式", "文本模式", "循环次数", "循环时间", "无限循环", "坐标偏移", "找图时间间隔",
             "找色时间间隔", "条件延时", "方向", "相似度", "图片范围",
@@ -39,7 +40,7 @@ class SettingsFileTest(DesktopTestCase):
     def save(self, program, data_dir):
         program.press("按钮_保存")
         path = self.config_path(data_dir)
-        program.wait_for_text("按钮_保存", lambda _: os.path.isfile(path), "config.ini to be written")
+        wait_until(lambda: os.path.isfile(path), 10, "config.ini to be written")
         with open(path, "rb") as stream:
             return stream.read()
 
@@ -129,7 +130,8 @@ class SettingsFileTest(DesktopTestCase):
         program.press("按钮_保存")
         title = program.new_window(before, "a message box")
         box = program.window(title)
-        texts = [accessible.name for accessible in ax.descendants(box) if ax.role(accessible) == "label"]
+        # The box's text is its accessible name and the caption of its label.
+        texts = [box.name] + [accessible.name for accessible in ax.descendants(box) if ax.role(accessible) == "label"]
         buttons = [accessible for accessible in ax.descendants(box) if ax.role(accessible) == "push button"]
         self.assertTrue(any("config.ini" in text for text in texts), f"the message names the file: {texts}")
         self.assertEqual(len(buttons), 1, "one OK button")
