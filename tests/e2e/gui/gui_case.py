@@ -5,6 +5,7 @@ attached to every failure."""
 import json
 import os
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -30,9 +31,10 @@ def missing_gui(config):
     """Why the program cannot be tested through its windows yet, or None when it can."""
     if not config.program or not os.access(config.program, os.X_OK):
         return f"the program {config.program!r} is not built"
-    if config.source and not os.path.isdir(os.path.join(config.source, "src", "app", "gui")):
-        return ("waiting for the GUI: src/app/gui is not in this tree yet, so `qingsuo` with no "
-                "arguments opens no main window")
+    needed = subprocess.run(["readelf", "-d", config.program], capture_output=True, text=True).stdout
+    if "libQt6Widgets" not in needed:
+        return ("waiting for the GUI: the program is not linked with Qt Widgets yet, so `qingsuo` "
+                "with no arguments opens no main window")
     return None
 
 
