@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/line_breaks.h"
+
 namespace qs {
 
 ControlModel::ControlModel(std::string window, const std::vector<ControlSpec>& table) : window_(std::move(window)) {
@@ -14,6 +16,8 @@ ControlModel::ControlModel(std::string window, const std::vector<ControlSpec>& t
     state.checked = spec.checked;
     state.group = spec.group;
     state.visible = spec.visible;
+    state.multi_line = spec.multi_line;
+    if (spec.kind == ControlKind::Edit && !spec.multi_line) state.text = FlattenLineBreaks(state.text);
     if (!states_.emplace(spec.name, std::move(state)).second) {
       throw std::invalid_argument("control named twice in " + window_ + ": " + spec.name);
     }
@@ -86,7 +90,10 @@ void ControlModel::Modify(const std::string& name, Change change) {
 }
 
 void ControlModel::SetText(const std::string& name, const std::string& text) {
-  Modify(name, [&](ControlState& s) { return s.text != text ? (s.text = text, true) : false; });
+  Modify(name, [&](ControlState& s) {
+    std::string stored = s.kind == ControlKind::Edit && !s.multi_line ? FlattenLineBreaks(text) : text;
+    return s.text != stored ? (s.text = std::move(stored), true) : false;
+  });
 }
 
 void ControlModel::SetSelectedIndex(const std::string& name, int index) {

@@ -84,6 +84,7 @@ struct ControlState {
   std::uint32_t colour = 0x000000;  // text colour as 0xRRGGBB
   std::string group;
   bool visible = true;
+  bool multi_line = false;
 };
 
 // The state of one window's controls, addressed by control name. Any thread may read and
@@ -104,6 +105,8 @@ class ControlModel {
   ControlState State(const std::string& name) const;
 
   std::string Text(const std::string& name) const;
+  // One-line edit boxes never hold a line break: their text is stored flattened
+  // (FlattenLineBreaks), whoever sets it.
   void SetText(const std::string& name, const std::string& text);
   int SelectedIndex(const std::string& name) const;
   void SetSelectedIndex(const std::string& name, int index);

@@ -14,12 +14,27 @@ void RunLog::Open() {
 void RunLog::Close() {
   std::lock_guard lock(mutex_);
   open_ = false;
-  text_.clear();
+  lines_.clear();
 }
 
 bool RunLog::IsOpen() const {
   std::lock_guard lock(mutex_);
   return open_;
+}
+
+void RunLog::AppendLocked(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+    if (!lines_.empty() && lines_.back().back() != '\n') {
+      lines_.back().append(text, start, stop - start);
+    } else {
+      lines_.emplace_back(text, start, stop - start);
+    }
+    start = stop;
+  }
+  while (lines_.size() > kMaxLines) lines_.pop_front();
 }
 
 void RunLog::LogLine(const std::string& message) {
@@ -28,19 +43,22 @@ void RunLog::LogLine(const std::string& message) {
     std::lock_guard lock(mutex_);
     if (!open_) return;  // nothing is formatted while the window is closed
     line = time_source_() + ":" + message + "\r\n";
-    text_ += line;
+    AppendLocked(line);
   }
   listeners_.Notify(line);
 }
 
 std::string RunLog::Text() const {
   std::lock_guard lock(mutex_);
-  return text_;
+  std::string text;
+  for (const std::string& line : lines_) text += line;
+  return text;
 }
 
 void RunLog::SetText(const std::string& text) {
   std::lock_guard lock(mutex_);
-  text_ = text;
+  lines_.clear();
+  AppendLocked(text);
 }
 
 void RunLog::SetTimeSource(TimeSource source) {

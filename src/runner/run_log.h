@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -10,9 +12,14 @@ namespace qs {
 
 // The run log shown in the debug information window. Lines are recorded only while the
 // window is open; closing it discards the text. Callable from any thread.
+//
+// An endless fast script would grow the log without end, so it keeps the newest
+// kMaxLines lines (a line ends with LF; a message holding CR LF counts as two) and drops
+// the oldest. The log box shows the same bound.
 class RunLog {
  public:
   using TimeSource = std::function<std::string()>;
+  static constexpr std::size_t kMaxLines = 5000;
 
   RunLog();
 
@@ -33,9 +40,12 @@ class RunLog {
   void SetTimeSource(TimeSource source);
 
  private:
+  void AppendLocked(const std::string& text);
+
   mutable std::mutex mutex_;
   bool open_ = false;
-  std::string text_;
+  // The text as lines, each with its LF; only the last may lack one.
+  std::deque<std::string> lines_;
   TimeSource time_source_;
   ListenerList<const std::string&> listeners_;
 };

@@ -53,6 +53,27 @@ TEST_F(ControlModelTest, RadioButtonsOfAGroupExcludeEachOther) {
   EXPECT_TRUE(model.Checked("单选框_循环秒"));
 }
 
+TEST(ControlModelEditTest, OneLineEditBoxesNeverHoldALineBreak) {
+  ControlSpec one;
+  one.name = "编辑框_一行";
+  one.kind = ControlKind::Edit;
+  one.text = "默认\r\n值";
+  ControlSpec many;
+  many.name = "编辑框_日志";
+  many.kind = ControlKind::Edit;
+  many.multi_line = true;
+  ControlSpec label;
+  label.name = "标签_说明";
+  ControlModel model("窗口", {one, many, label});
+  EXPECT_EQ(model.Text("编辑框_一行"), "默认 值") << "the form default too";
+  model.SetText("编辑框_一行", "甲\r\n乙\n丙\r");
+  EXPECT_EQ(model.Text("编辑框_一行"), "甲 乙 丙");
+  model.SetText("编辑框_日志", "甲\r\n乙");
+  EXPECT_EQ(model.Text("编辑框_日志"), "甲\r\n乙") << "a multi-line box keeps its lines";
+  model.SetText("标签_说明", "一\n二");
+  EXPECT_EQ(model.Text("标签_说明"), "一\n二") << "labels may wrap";
+}
+
 TEST_F(ControlModelTest, AnUnknownNameIsAnError) {
   EXPECT_THROW(model.Text("按钮_没有"), std::out_of_range);
   EXPECT_THROW(model.SetText("按钮_没有", "x"), std::out_of_range);

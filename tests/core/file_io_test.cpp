@@ -117,5 +117,26 @@ TEST(FileIo, ReplacingKeepsThePermissionBits) {
   EXPECT_EQ(fs::status(dir / "fresh.txt").permissions(), fs::perms(0640));
 }
 
+// A file that no one may write counts as read-only even for root, who could write it anyway.
+TEST(FileIo, ReadOnlyFiles) {
+  test::TempDir dir;
+  const fs::path file = dir / "config.ini";
+  EXPECT_FALSE(IsReadOnlyFile(file));  // absent
+  Put(file, "x");
+  struct Case {
+    fs::perms perms;
+    bool read_only;
+  };
+  const std::vector<Case> cases = {
+      {fs::perms::owner_read | fs::perms::owner_write, false},
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+      {fs::perms::none, true},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(file, c.perms);
+    EXPECT_EQ(IsReadOnlyFile(file), c.read_only) << static_cast<int>(c.perms);
+  }
+}
+
 }  // namespace
 }  // namespace qs

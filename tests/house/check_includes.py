@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Checks that every #include in src/ points down the layers, and that the core stays free of
-Qt and X11.
+"""Checks that every #include in src/ points down the layers, that the core stays free of
+Qt and X11, and that Qt stays in the GUI.
 
 Layers, top first: app -> hotkey -> binding -> watch -> runner -> automation -> script -> core.
 A file may include its own layer and the layers below it. The platform backends
 (automation/x11, runner/alsa) may include their own folder and what their parent layer may;
 only the program (app) and the backend itself include a backend's headers. Everything but
-src/app and the backends is the core: it includes no Qt, X11, XCB or ALSA headers.
+src/app and the backends is the core: it includes no Qt, X11, XCB or ALSA headers. Qt is
+included by src/app/gui and its tests (tests/gui) only.
 
 Usage: check_includes.py SOURCE_ROOT. Prints each offending include as file:line and exits 1.
 """
@@ -17,6 +18,8 @@ import sys
 LAYERS = ["core", "script", "automation", "runner", "watch", "binding", "hotkey", "app"]
 BACKENDS = ["automation/x11", "runner/alsa"]
 PLATFORM_HEADER = re.compile(r"^(X11/|xcb/|Q|alsa/)")
+QT_HEADER = re.compile(r"^Q")
+GUI = "app/gui"
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -43,6 +46,8 @@ def check_file(root, relative):
             if bracket == "<":
                 if in_core and PLATFORM_HEADER.match(name):
                     yield number, f"<{name}>", "the core includes no Qt, X11, XCB or ALSA headers"
+                elif QT_HEADER.match(name) and not relative.startswith(GUI + "/"):
+                    yield number, f"<{name}>", f"only src/{GUI} includes Qt"
                 continue
             # A quoted include names a path under src/, or one relative to the including file.
             target = name if folder_of(name) else os.path.normpath(os.path.join(os.path.dirname(relative), name))
@@ -54,6 +59,23 @@ def check_file(root, relative):
                 yield number, f'"{name}"', f"{their_layer} is above {layer}"
             elif their_backend and their_backend != backend and layer != "app":
                 yield number, f'"{name}"', f"only the program and {their_backend} itself include the {their_backend} backend"
+
+
+def check_tests(root):
+    """Yields (path, line number, include) for each Qt include in tests/ outside tests/gui."""
+    tests = os.path.join(root, "tests")
+    for folder, _, files in sorted(os.walk(tests)):
+        for file in sorted(files):
+            if not file.endswith((".cpp", ".h")):
+                continue
+            relative = os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
+            if relative.startswith("tests/gui/"):
+                continue
+            with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as text:
+                for number, line in enumerate(text, 1):
+                    match = INCLUDE.match(line)
+                    if match and match.group(1) == "<" and QT_HEADER.match(match.group(2)):
+                        yield relative, number, f"<{match.group(2)}>"
 
 
 def main():
@@ -77,6 +99,9 @@ def main():
             for number, include, why in check_file(root, relative):
                 print(f"src/{relative}:{number}: includes {include}: {why}")
                 problems += 1
+    for relative, number, include in check_tests(root):
+        print(f"{relative}:{number}: includes {include}: only tests/gui includes Qt")
+        problems += 1
     if checked == 0:
         print(f"no sources found under {src}")
         return 1

@@ -43,5 +43,25 @@ TEST(RunLogTest, StampsLinesWithTheLocalTimeByDefault) {
       << log.Text();
 }
 
+TEST(RunLogTest, KeepsTheNewestLinesOnly) {
+  RunLog log;
+  log.SetTimeSource([] { return std::string("T"); });
+  log.Open();
+  log.SetText("笔记");  // an unfinished line of the user's: the first log line completes it
+  const std::size_t total = RunLog::kMaxLines + 7;
+  for (std::size_t i = 1; i <= total; ++i) log.LogLine(std::to_string(i));
+  const std::string text = log.Text();
+  EXPECT_EQ(text.rfind("T:" + std::to_string(total) + "\r\n"),
+            text.size() - ("T:" + std::to_string(total) + "\r\n").size());
+  EXPECT_EQ(text.find("T:8\r\n"), 0u) << "lines 1 to 7 and the note went; the newest kMaxLines stay";
+  std::size_t breaks = 0;
+  for (char c : text) breaks += c == '\n';
+  EXPECT_EQ(breaks, RunLog::kMaxLines);
+
+  // A message with a line break of its own counts as two lines.
+  log.LogLine("上\r\n下");
+  EXPECT_EQ(log.Text().find("T:10\r\n"), 0u);
+}
+
 }  // namespace
 }  // namespace qs

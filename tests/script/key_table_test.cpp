@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/key_items.h"
+
 namespace qs {
 namespace {
 
@@ -75,6 +77,13 @@ TEST(KeyTable, DisplayNamesMapAndEverythingElseIsUnknown) {
   }
   EXPECT_EQ(MapDisplayName("Right(→)"), "Right");
   EXPECT_EQ(MapDisplayName("right(→)"), "right(→)");
+}
+
+// Every name the key drop-downs offer is a key a script line can press.
+TEST(KeyTable, EveryKeyTheEditorsOfferHasACode) {
+  for (const auto* list : {&EditorKeyItems(), &TestKeyItems()}) {
+    for (const std::string& name : *list) EXPECT_NE(ScriptKeyCode(name), 0) << name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "runner/message_box.h"
+
+namespace qs {
+
+// The message boxes of the GUI: a modal box with the text, the caption ("信息：" when the
+// caption is empty) and one OK button; objectName "消息框", accessible name the text, so
+// tests find and press it.
+//
+// Called on the GUI thread, ShowMessage returns when the user presses OK. Called by a worker,
+// the box opens on the GUI thread and the worker waits for OK; a stop of that worker
+// (InterruptionRequested() of its thread) ends the wait at once and closes the box.
+// Create it on the GUI thread; it must outlive the workers that call it.
+class QtMessageBoxes : public QObject, public MessageBoxPort {
+  Q_OBJECT
+ public:
+  static constexpr char kObjectName[] = "消息框";
+  static constexpr char kDefaultCaption[] = "信息：";
+
+  explicit QtMessageBoxes(QWidget* owner = nullptr, QObject* parent = nullptr);
+  ~QtMessageBoxes() override;
+
+  // The window the boxes belong to (they are centred on it); none: a box of its own.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+
+ private:
+  struct Wait;
+  void Open(const std::shared_ptr<Wait>& wait, const QString& text, const QString& caption, MessageIcon icon);
+  static void Close(const std::shared_ptr<Wait>& wait);
+
+  QPointer<QWidget> owner_;
+  QThread* const gui_thread_;
+  std::mutex waits_mutex_;
+  std::vector<std::weak_ptr<Wait>> waits_;
+};
+
+}  // namespace qs

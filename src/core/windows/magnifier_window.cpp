@@ -1,0 +1,28 @@
+#include "core/window_tables.h"
+#include "core/windows/control_builders.h"
+
+namespace qs {
+
+// The pixels around the pointer, ten times enlarged, with the point and its colour; the
+// arrow keys move the pointer while it is open.
+const WindowSpec& MagnifierWindowSpec() {
+  static const WindowSpec spec = [] {
+    using namespace tables;
+    WindowSpec window{"放大镜窗口", "", 320, 200, 0, 0, {}};
+    AddTo(window.controls, "", -1,
+          {
+              Board("画板_放大", {0, 0, 200, 200}),
+              Picture("图片框_放大色彩", {206, 6, 40, 40}),
+              Label("标签_当前颜色", "", {206, 52, 110, 16}),
+              Label("标签_坐标", "", {206, 72, 110, 16}),
+              Label("标签_坐标2", "", {206, 92, 110, 16}),
+              Label("标签1", "键盘↑↓←→", {206, 152, 110, 16}),
+              Label("标签2", "可移动鼠标", {206, 172, 110, 16}),
+              Timer("时钟1", 100),
+          });
+    return window;
+  }();
+  return spec;
+}
+
+}  // namespace qs
