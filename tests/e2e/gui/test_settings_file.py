@@ -122,21 +122,39 @@ class SettingsFileTest(DesktopTestCase):
                 self.assertEqual(program.checked(name), expected)
 
     def test_a_config_ini_that_cannot_be_written_is_reported_in_a_message_box(self):
-        data_dir = self.make_data_dir()
-        # A folder where the file should be: no user, root included, can replace it.
-        os.mkdir(self.config_path(data_dir))
-        program = self.start_program(data_dir)
-        before = set(program.windows())
-        program.press("按钮_保存")
-        title = program.new_window(before, "a message box")
-        box = program.window(title)
-        # The box's text is its accessible name and the caption of its label.
-        texts = [box.name] + [accessible.name for accessible in ax.descendants(box) if ax.role(accessible) == "label"]
-        buttons = [accessible for accessible in ax.descendants(box) if ax.role(accessible) == "push button"]
-        self.assertTrue(any("config.ini" in text for text in texts), f"the message names the file: {texts}")
-        self.assertEqual(len(buttons), 1, "one OK button")
-        ax.press(buttons[0])
-        program.window_gone(title)
-        self.assertTrue(os.path.isdir(self.config_path(data_dir)))
-        self.assertEqual(set(program.windows()), {MAIN_TITLE, DEBUG_TITLE})
+        read_only = "[相似度]\r\n找色相似度=0.66\r\n".encode("gb18030")
 
+        def make_read_only(path):  # no write bit: refused even where root could write it
+            with open(path, "wb") as stream:
+                stream.write(read_only)
+            os.chmod(path, 0o444)
+
+        cases = {"read-only file": (make_read_only, "0.66"), "a folder in its place": (os.mkdir, "0.8")}
+        for case, (make, shown) in cases.items():
+            with self.subTest(case=case):
+                data_dir = self.make_data_dir()
+                path = self.config_path(data_dir)
+                make(path)
+                program = self.start_program(data_dir)
+                self.assertEqual(program.text("编辑框_找色相似度"), shown, "a read-only file still loads")
+                program.set_text("编辑框_找色相似度", "0.5")
+                before = set(program.windows())
+                program.press("按钮_保存")
+                title = program.new_window(before, "a message box")
+                box = program.window(title)
+                # The box's text is its accessible name and the caption of its label.
+                texts = [box.name] + [a.name for a in ax.descendants(box) if ax.role(a) == "label"]
+                buttons = [a for a in ax.descendants(box) if ax.role(a) == "push button"]
+                self.assertTrue(any("config.ini" in text for text in texts), f"the message names the file: {texts}")
+                self.assertEqual(len(buttons), 1, "one OK button")
+                ax.press(buttons[0])
+                program.window_gone(title)
+                self.assertEqual(set(program.windows()), {MAIN_TITLE, DEBUG_TITLE})
+                if os.path.isdir(path):
+                    self.assertEqual(os.listdir(path), [])
+                else:
+                    with open(path, "rb") as stream:
+                        self.assertEqual(stream.read(), read_only, "the file is left as it was")
+                self.assertEqual([n for n in os.listdir(data_dir) if n.startswith(".config.ini")], [],
+                                 "no temporary file is left beside it")
+                program.process.stop()
