@@ -57,7 +57,8 @@ struct ControlSpec {
   int height = 0;
   // The label beside an edit box or drop-down that names it for a screen reader.
   std::string buddy;
-  bool multi_line = false;  // edit boxes that hold several lines (the run log, a script text)
+  // Edit boxes that hold several lines (the run log); labels whose text wraps (descriptions, help).
+  bool multi_line = false;
   bool visible = true;
 };
 

@@ -186,5 +186,54 @@ TEST(WindowLayout, EveryBoxIsNamedByTheLabelBesideItOrKnowinglyNot) {
   }
 }
 
+// Width of a text at the windows' 9 pt font, estimated: a CJK character, full-width sign or
+// arrow is 12 px, anything else 6.5 px.
+int TextWidth(const std::string& text) {
+  int wide = 0;
+  int narrow = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    (length >= 3 ? wide : narrow) += 1;  // three-byte UTF-8 starts at U+0800: CJK, arrows, full-width signs
+    i += length;
+  }
+  return wide * 12 + (narrow * 13 + 1) / 2;
+}
+
+// Captions fit on one line: the text, plus a button's margins or a check box's indicator.
+TEST(WindowLayout, CaptionsFitTheirControls) {
+  for (const WindowSpec* window : AllWindowSpecs()) {
+    for (const ControlSpec& spec : window->controls) {
+      if (spec.multi_line || spec.text.empty()) continue;
+      int room = 0;
+      switch (spec.kind) {
+        case ControlKind::Label:
+        case ControlKind::TransparentLabel:
+          if (spec.height < 16) continue;  // the separator lines between conditions
+          room = spec.width;
+          break;
+        case ControlKind::Button:
+          room = spec.width - 8;
+          break;
+        case ControlKind::CheckBox:
+        case ControlKind::Radio:
+          room = spec.width - 18;
+          break;
+        default:
+          continue;
+      }
+      EXPECT_GE(spec.height, 16) << window->id << "/" << spec.name;
+      EXPECT_LE(TextWidth(spec.text), room) << window->id << "/" << spec.name << " \"" << spec.text << "\"";
+    }
+  }
+}
+
+TEST(WindowLayout, TheWidthEstimateCountsCharactersNotBytes) {
+  EXPECT_EQ(TextWidth("绑定"), 24);
+  EXPECT_EQ(TextWidth("F12"), 20);
+  EXPECT_EQ(TextWidth("键盘↑↓"), 48);
+  EXPECT_EQ(TextWidth("全停Shift+F10"), 24 + 59);
+}
+
 }  // namespace
 }  // namespace qs

@@ -64,6 +64,9 @@ const char* UsageText() {
          "  qingsuo check SCRIPT [--data-dir DIR]\n"
          "  qingsuo windows\n"
          "  qingsuo --help\n"
+         "  qingsuo [--data-dir DIR]\n"
+         "\n"
+         "Without a command the program opens its main window on $DISPLAY.\n"
          "\n"
          "run      binds a window as the bind button does and runs a script file against it as the\n"
          "         main script, printing the run log as it goes. SCRIPT is a path, or a bare name\n"
@@ -101,7 +104,17 @@ const char* UsageText() {
 
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   CliRequest request;
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") return request;
+  if (args.empty() || args[0] == "--data-dir") {  // no command: the program's windows
+    request.command = CliCommand::Gui;
+    if (args.empty()) return request;
+    if (args.size() != 2) {
+      error = args.size() == 1 ? "--data-dir needs a folder" : "unknown option '" + args[2] + "'";
+      return std::nullopt;
+    }
+    request.gui.data_dir = args[1];
+    return request;
+  }
+  if (args[0] == "--help" || args[0] == "-h") return request;
   if (args[0] == "windows") {
     if (args.size() > 1) {
       error = "windows takes no options";

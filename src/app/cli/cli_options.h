@@ -29,10 +29,15 @@ struct RunOptions {
   int text_mode = 0;
 };
 
-enum class CliCommand { Help, Run, Windows, Check };
+enum class CliCommand { Gui, Help, Run, Windows, Check };
+
+struct GuiOptions {
+  std::string data_dir;
+};
 
 struct CliRequest {
   CliCommand command = CliCommand::Help;
+  GuiOptions gui;
   RunOptions run;
   CheckOptions check;
 };

@@ -4,6 +4,7 @@
 
 #include "app/cli/check_command.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/gui_command.h"
 #include "app/cli/run_command.h"
 #include "app/cli/windows_command.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::cout << qs::UsageText();
     return 0;
   }
+  if (request->command == qs::CliCommand::Gui) return qs::GuiCommand(argv, request->gui);
   if (request->command == qs::CliCommand::Windows) return qs::ListWindowsCommand();
   if (request->command == qs::CliCommand::Check) return qs::CheckScriptCommand(request->check);
   return qs::RunScriptCommand(request->run);

@@ -3,8 +3,9 @@
 
 namespace qs {
 
-// 252 controls: the binding group (12 with the box) and the tab control, six pages, the
-// status line and the file dialog.
+// 252 controls: the binding group with its 11 controls, the tab control, the six pages
+// (17, 68, 71, 27, 49 and 5 controls with their group boxes, timers and what the boxes hold),
+// the status line and the file dialog.
 const WindowSpec& MainWindowSpec() {
   static const WindowSpec spec = [] {
     WindowSpec window{"主窗口", "青梭1.173 免费版", 300, 513, 50, 50, {}};

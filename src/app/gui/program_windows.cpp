@@ -1,0 +1,240 @@
+#include "app/gui/program_windows.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPixmap>
+#include <QUrl>
+#include <string>
+
+#include "app/gui/balloon_tip.h"
+#include "app/gui/control_window.h"
+#include "app/gui/file_dialog_record.h"
+#include "app/gui/qt_message_boxes.h"
+#include "app/gui/qt_text.h"
+#include "app/gui/script_file_dialogs.h"
+#include "app/program/program.h"
+#include "core/settings_file.h"
+#include "core/window_tables.h"
+
+namespace qs {
+namespace {
+
+constexpr char kMain[] = "主窗口";
+constexpr char kCaption[] = "青梭提示!";
+constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
+
+}  // namespace
+
+ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObject* parent)
+    : QObject(parent),
+      program_(program),
+      messages_(messages),
+      main_(std::make_unique<ControlWindow>(MainWindowSpec(), program.Controls())),
+      debug_controls_(std::make_unique<ControlModel>(DebugWindowSpec().id, DebugWindowSpec().controls)) {
+  messages_.SetOwner(main_.get());
+  RunnerEnvironment& env = program_.Env();
+  main_->BindList("超级列表框_脚本", env.lists.main);
+  main_->BindList("超级列表框_脚本编辑", env.lists.editor);
+  main_->BindList("超级列表框_子脚本", env.lists.sub);
+  main_->BindList("超级列表框_找色脚本", env.lists.colour_monitor);
+  main_->BindList("超级列表框_找图脚本", env.lists.picture_monitor);
+  WireMainWindow();
+}
+
+ProgramWindows::~ProgramWindows() { ShutDown(); }
+
+std::filesystem::path ProgramWindows::SettingsPath() const { return program_.DataFolder() / "config.ini"; }
+
+void ProgramWindows::StartUp() {
+  ControlModel& controls = program_.Controls();
+  controls.SetText("标签_状态", std::string("     欢迎使用青梭! 网站地址:") + kHomePage);
+  LoadSettings(SettingsPath(), controls);
+  controls.SetSelectedIndex("组合框_测试键盘操作", kTestKeyDefault);
+  main_->show();
+  if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) {
+    banner->setGeometry(2, 8, 280, 85);
+    banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
+  }
+  controls.SetSelectedIndex("组合框_找色坐标类型", 0);
+  program_.CreateFolders();
+  OpenDebugWindow();
+}
+
+void ProgramWindows::ShutDown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  program_.Shutdown();
+  companions_.clear();
+  CloseDebugWindow();
+  main_->hide();
+  emit finished();
+}
+
+ControlWindow* ProgramWindows::Companion(const QString& id) const {
+  auto it = companions_.find(id);
+  return it == companions_.end() ? nullptr : it->second.get();
+}
+
+void ProgramWindows::WireMainWindow() {
+  RunnerEnvironment& env = program_.Env();
+  ScriptController& scripts = program_.Scripts();
+  auto dialogs = [this] {
+    return ScriptFileDialogs{*main_->ControlAs<FileDialogRecord>("通用对话框1"), main_.get(),
+                             program_.Env().ScriptFolder()};
+  };
+  main_operations_ = {
+      {"按钮_保存", [this] { SaveSettingsClicked(); }},
+      {"按钮_全部停止", [this] { program_.StopAll(); }},
+      {"按钮_绑定", [this] { program_.Bind(); }},
+      {"组合框_鼠标模式", [this] { ModeChanged(); }},
+      {"组合框_键盘模式", [this] { ModeChanged(); }},
+      {"组合框_色图模式", [this] { ModeChanged(); }},
+      {"组合框_文本模式", [this] { TextModeChanged(); }},
+      {"按钮_脚本开始停止", [&scripts] { scripts.StartStopScript(); }},
+      {"单选框_循环次", [&scripts] { scripts.LoopCountClicked(); }},
+      {"单选框_循环秒", [&scripts] { scripts.LoopSecondsClicked(); }},
+      {"单选框_无限循环", [&scripts] { scripts.EndlessClicked(); }},
+      {"按钮_导入脚本", [dialogs, &env] { dialogs().Import(env.lists.main); }},
+      {"按钮_导入编辑脚本", [dialogs, &env] { dialogs().Import(env.lists.editor); }},
+      {"按钮_保存脚本", [this, dialogs, &env] { dialogs().Save(env.lists.editor, messages_); }},
+      {"按钮_单步调试", [this] { SingleStepClicked(); }},
+      {"按钮1", [this] { ToggleDebugWindow(); }},
+      {"选择框_保护盾", [this] { ShieldClicked(); }},
+      {"按钮_高级脚本编辑器", [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
+      {"按钮_高级脚本编辑器1", [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
+      {"按钮_截图", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
+      {"按钮_快捷键设置", [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
+  };
+  // The browse buttons of the monitors' conditions put a script's bare name into their row.
+  for (const char* what : {"找色", "找图"}) {
+    for (int row = 1; row <= 4; ++row) {
+      const std::string button = std::string("按钮_") + what + "条件脚本" + std::to_string(row);
+      const std::string target = std::string("编辑框_") + what + "脚本名" + std::to_string(row);
+      main_operations_[ToQString(button)] = [this, dialogs, target] {
+        const QString name = dialogs().ChooseScriptName();
+        if (!name.isEmpty()) program_.Controls().SetText(target, ToStdString(name));
+      };
+    }
+  }
+  connect(main_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnMainAction);
+  connect(main_.get(), &ControlWindow::leftButton, this, &ProgramWindows::OnMainButton);
+  connect(main_.get(), &ControlWindow::closed, this, [this] { ShutDown(); });
+}
+
+void ProgramWindows::OnMainAction(const QString&, const QString& control) {
+  auto it = main_operations_.find(control);
+  if (it != main_operations_.end()) it->second();
+}
+
+void ProgramWindows::OnMainButton(const QString&, const QString& control, bool down) {
+  if (!down) return;
+  if (control == "编辑框_找色脚本名1") {
+    if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
+      tip->ShowAt(main_->ControlAs<QWidget>(control), "格式:打怪.txt");
+    }
+  } else if (control == "图片框_广告") {
+    QDesktopServices::openUrl(QUrl(kHomePage));
+  }
+}
+
+void ProgramWindows::ModeChanged() {
+  // The new modes take effect at the next bind.
+  program_.Scripts().StopScript();
+  program_.Unbind();
+}
+
+void ProgramWindows::TextModeChanged() {
+  ModeChanged();
+  ControlModel& controls = program_.Controls();
+  if (controls.SelectedIndex("组合框_文本模式") == 2) {
+    messages_.ShowMessage("选择此模式时，键盘和鼠标模式都必须选择前台模式一!", kCaption, MessageIcon::None);
+    controls.SetSelectedIndex("组合框_鼠标模式", 0);
+    controls.SetSelectedIndex("组合框_键盘模式", 0);
+  }
+}
+
+void ProgramWindows::SaveSettingsClicked() {
+  std::string error;
+  if (!SaveSettings(SettingsPath(), program_.Controls(), &error)) {
+    messages_.ShowMessage("设置没有保存: " + error, kCaption, MessageIcon::Warning);
+  }
+}
+
+void ProgramWindows::ShieldClicked() {
+  if (program_.Controls().Checked("选择框_保护盾")) {
+    messages_.ShowMessage("请确保青梭接口程序被运行，否则青梭模拟按键将失效！", "青梭提示", MessageIcon::None);
+  }
+}
+
+void ProgramWindows::SingleStepClicked() {
+  program_.Scripts().SingleStep();
+  if (!program_.Env().WindowBound()) return;
+  if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
+    tip->ShowAt(main_->ControlAs<QWidget>("按钮_单步调试"), "已执行选中的一行; 再按一次执行下一行");
+  }
+}
+
+void ProgramWindows::ToggleDebugWindow() {
+  if (debug_) {
+    CloseDebugWindow();
+  } else {
+    OpenDebugWindow();
+  }
+}
+
+void ProgramWindows::OpenDebugWindow() {
+  if (debug_) return;
+  RunnerEnvironment& env = program_.Env();
+  env.log.Open();
+  debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片"));
+  debug_ = std::make_unique<ControlWindow>(DebugWindowSpec(), *debug_controls_);  // no owner
+  debug_->BindLog("编辑框_日志", env.log);
+  debug_->BindPicture("图片框_找到的图", env.found_picture);
+  connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnDebugAction);
+  connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
+  debug_->move(0, 0);
+  debug_->show();
+}
+
+void ProgramWindows::CloseDebugWindow() {
+  if (!debug_) return;
+  program_.Env().log.Close();  // closing the window discards the log
+  debug_->hide();
+  // The window may be the sender of the signal that closes it.
+  debug_.release()->deleteLater();
+}
+
+void ProgramWindows::OnDebugAction(const QString&, const QString& control) {
+  if (control == "选择框_显示图片") {
+    debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片"));
+  }
+}
+
+void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
+  const QString id = ToQString(spec.id);
+  if (auto* open = Companion(id)) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto& model = companion_controls_[id];
+  if (!model) model = std::make_unique<ControlModel>(spec.id, spec.controls);
+  auto window = std::make_unique<ControlWindow>(spec, *model);
+  if (modal) window->setWindowModality(Qt::ApplicationModal);
+  connect(window.get(), &ControlWindow::closed, this, [this, id] {
+    auto it = companions_.find(id);
+    if (it == companions_.end()) return;
+    it->second->hide();
+    it->second.release()->deleteLater();
+    companions_.erase(it);
+  });
+  connect(window.get(), &ControlWindow::userAction, this, [this, id](const QString&, const QString& control) {
+    if (control == "按钮_快捷键关闭") {
+      if (auto* window_open = Companion(id)) window_open->close();
+    }
+  });
+  window->show();
+  companions_[id] = std::move(window);
+}
+
+}  // namespace qs

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/control_model.h"
+
+namespace qs {
+
+class ControlWindow;
+class Program;
+class QtMessageBoxes;
+
+// The program's windows over one Program: the main window (start-up and shut-down, its
+// controls bound to the program's models, its events wired to their operations), the debug
+// information window that carries the run log, and the companion windows the main window
+// opens. Everything here runs on the GUI thread.
+class ProgramWindows : public QObject {
+  Q_OBJECT
+ public:
+  // The address after the welcome text; a click on the banner opens it in the desktop's browser.
+  static constexpr char kHomePage[] = "https://qingsuo.example/";
+
+  ProgramWindows(Program& program, QtMessageBoxes& messages, QObject* parent = nullptr);
+  ~ProgramWindows() override;
+
+  // The start-up sequence: welcome text, settings, defaults, the main window shown with its
+  // banner, the working folders, the debug window opened at (0, 0).
+  void StartUp();
+  // Stops every worker, unbinds and closes every window; nothing is saved. Emits finished().
+  void ShutDown();
+
+  ControlWindow& MainWindow() const { return *main_; }
+  // The debug information window while it is open, else nullptr.
+  ControlWindow* DebugWindow() const { return debug_.get(); }
+  // Opens the debug window when it is closed, closes it when it is open (the log goes with it).
+  void ToggleDebugWindow();
+  // A companion window by id ("快捷键窗口", "高级脚本编辑器", "截图工具"), opened on demand.
+  ControlWindow* Companion(const QString& id) const;
+
+  std::filesystem::path SettingsPath() const;
+
+ signals:
+  void finished();
+
+ private:
+  using Operation = std::function<void()>;
+  void WireMainWindow();
+  void OnMainAction(const QString& window, const QString& control);
+  void OnMainButton(const QString& window, const QString& control, bool down);
+  void OnDebugAction(const QString& window, const QString& control);
+  void OpenDebugWindow();
+  void CloseDebugWindow();
+  void OpenCompanion(const WindowSpec& spec, bool modal);
+  void ModeChanged();
+  void TextModeChanged();
+  void SaveSettingsClicked();
+  void ShieldClicked();
+  void SingleStepClicked();
+
+  Program& program_;
+  QtMessageBoxes& messages_;
+  std::unique_ptr<ControlWindow> main_;
+  std::unique_ptr<ControlModel> debug_controls_;
+  std::unique_ptr<ControlWindow> debug_;
+  std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
+  std::map<QString, std::unique_ptr<ControlWindow>> companions_;
+  std::map<QString, Operation> main_operations_;
+  bool shut_down_ = false;
+};
+
+}  // namespace qs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+
+namespace qs {
+
+// SIGINT, SIGTERM and SIGHUP reach the GUI thread as a Qt signal, so the program closes its
+// main window and shuts down as when the user closes it. A signal handler may only write to a
+// pipe; the notifier reads it on the GUI thread.
+class TerminationSignals : public QObject {
+  Q_OBJECT
+ public:
+  explicit TerminationSignals(QObject* parent = nullptr);
+  ~TerminationSignals() override;
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  // The first signal received (0 while none); the program exits with 128 + it.
+  int Received() const { return received_; }
+
+ signals:
+  void terminationRequested(int signal_number);
+
+ private:
+  void ReadPipe();
+
+  QSocketNotifier* notifier_ = nullptr;
+  int received_ = 0;
+};
+
+}  // namespace qs
