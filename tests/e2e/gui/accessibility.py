@@ -1,0 +1,197 @@
+"""Reading and driving the program's widgets through AT-SPI, as a screen reader would.
+
+Every control of the program carries its control name (按钮_保存, 编辑框_日志, ...) as its
+accessible description; its accessible name is its caption or the label beside it. Top-level
+windows are the application's children, named by their titles.
+
+pyatspi is imported on first use: it reads the session's environment once, so the test fixture
+must have exported the private desktop before the first call.
+"""
+
+from waiting import wait_until
+
+_pyatspi = None
+
+
+def _atspi():
+    global _pyatspi
+    if _pyatspi is None:
+        import pyatspi  # noqa: PLC0415 - see the module comment
+
+        _pyatspi = pyatspi
+    return _pyatspi
+
+
+def find_application(pid):
+    """The accessible application of process pid, or None while it has not registered."""
+    desktop = _atspi().Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def application(pid, timeout):
+    return wait_until(lambda: find_application(pid), timeout, f"process {pid} to appear on the accessibility bus")
+
+
+def windows(app):
+    """The application's top-level windows that are showing, as {title: accessible}."""
+    found = {}
+    for index in range(app.childCount):
+        window = app.getChildAtIndex(index)
+        if window is not None and _showing(window):
+            found.setdefault(window.name, window)
+    return found
+
+
+def _showing(accessible):
+    states = accessible.getState()
+    return states.contains(_atspi().STATE_SHOWING) or states.contains(_atspi().STATE_VISIBLE)
+
+
+def window(app, title, timeout):
+    return wait_until(lambda: windows(app).get(title), timeout, f"the window {title!r}",
+                      describe=lambda: f"windows shown: {sorted(windows(app))}")
+
+
+def descendants(accessible):
+    """Depth first, the accessible itself first."""
+    stack = [accessible]
+    while stack:
+        current = stack.pop()
+        yield current
+        for index in range(current.childCount - 1, -1, -1):
+            child = current.getChildAtIndex(index)
+            if child is not None:
+                stack.append(child)
+
+
+def find_control(container, name):
+    """The control whose control name (accessible description) is name, or None."""
+    for accessible in descendants(container):
+        if accessible.description == name:
+            return accessible
+    return None
+
+
+def control(app, window_title, name, timeout=10):
+    """The control name of the window titled window_title, waiting for both to show."""
+
+    def find():
+        shown = windows(app).get(window_title)
+        return find_control(shown, name) if shown is not None else None
+
+    return wait_until(find, timeout, f"the control {name} in the window {window_title!r}",
+                      describe=lambda: f"windows shown: {sorted(windows(app))}")
+
+
+def role(accessible):
+    return accessible.getRoleName()
+
+
+def press(accessible):
+    """Runs the control's default action (a click on a button, a toggle on a check box)."""
+    action = accessible.queryAction()
+    names = [action.getName(index).lower() for index in range(action.nActions)]
+    for wanted in ("press", "click", "toggle"):
+        if wanted in names:
+            return action.doAction(names.index(wanted))
+    if not names:
+        raise AssertionError(f"{accessible.description or accessible.name} has no action")
+    return action.doAction(0)
+
+
+def text(accessible):
+    """The text of an edit box (or the caption of a label)."""
+    if "Text" in accessible.get_interfaces():
+        body = accessible.queryText()
+        return body.getText(0, -1)
+    return accessible.name
+
+
+def set_text(accessible, value):
+    """Replaces an edit box's text as an assistive tool does (not keystroke by keystroke)."""
+    if not accessible.queryEditableText().setTextContents(value):
+        raise AssertionError(f"{accessible.description}: the text could not be set")
+
+
+def checked(accessible):
+    return accessible.getState().contains(_atspi().STATE_CHECKED)
+
+
+def enabled(accessible):
+    return accessible.getState().contains(_atspi().STATE_ENABLED)
+
+
+def set_checked(accessible, value, timeout=5):
+    if checked(accessible) != value:
+        press(accessible)
+    wait_until(lambda: checked(accessible) == value, timeout,
+               f"{accessible.description} to be {'ticked' if value else 'unticked'}")
+
+
+def combo_items(accessible):
+    """The item texts of a drop-down list, in order."""
+    for child in descendants(accessible):
+        if child is not accessible and role(child) == "list":
+            return [child.getChildAtIndex(i).name for i in range(child.childCount)]
+    return []
+
+
+def combo_text(accessible):
+    """The text of a drop-down list's current item."""
+    return accessible.name
+
+
+def tab_captions(container):
+    """The captions of the first row of page tabs under container, in order."""
+    for accessible in descendants(container):
+        if role(accessible) == "page tab list":
+            return [accessible.getChildAtIndex(i).name for i in range(accessible.childCount)
+                    if role(accessible.getChildAtIndex(i)) == "page tab"]
+    return []
+
+
+def current_tab(container):
+    """The caption of the page in front (the tab list is named after it)."""
+    for accessible in descendants(container):
+        if role(accessible) == "page tab list":
+            return accessible.name
+    return None
+
+
+def combo_popup_showing(accessible):
+    for child in descendants(accessible):
+        if child is not accessible and role(child) == "list":
+            return child.getState().contains(_atspi().STATE_SHOWING)
+    return False
+
+
+def page_tab(container, caption):
+    for accessible in descendants(container):
+        if role(accessible) == "page tab" and accessible.name == caption:
+            return accessible
+    return None
+
+
+def extents(accessible):
+    """(x, y, width, height) on the screen."""
+    box = accessible.queryComponent().getExtents(_atspi().DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def focus(accessible):
+    return accessible.queryComponent().grabFocus()
+
+
+def outline(container, limit=400):
+    """A readable listing of a window's tree for failure messages."""
+    lines = []
+    for accessible in descendants(container):
+        lines.append(f"{role(accessible)} name={accessible.name!r} description={accessible.description!r}")
+        if len(lines) >= limit:
+            lines.append("...")
+            break
+    return "\n".join(lines)

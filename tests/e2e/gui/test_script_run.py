@@ -1,0 +1,60 @@
+"""A script run the way a user does it: import the file through the dialog, pick and bind the
+practice target, start, and read what the target received and what the debug window logged."""
+
+from gui_case import DesktopTestCase, read_events
+from program_names import DEBUG_TITLE, SCRIPT_ENDED
+from program_tasks import bind, import_script, log_messages, script_rows, wait_for_status
+
+SCRIPT = ["移动:20,30", "鼠标:左键单击", "延时:10", "文本:中文ab"]
+# Background mouse and keyboard (events sent to the window), one pass.
+BACKGROUND_ONE_PASS = "\n".join([
+    "[鼠标模式]", "模式=1", "[键盘模式]", "模式=1", "[文本模式]", "模式=0",
+    "[循环次数]", "选择=1", "次数=1", "[循环时间]", "选择=0", "[无限循环]", "选择=0", "",
+])
+
+
+class ScriptRunTest(DesktopTestCase):
+    def test_an_imported_script_runs_against_the_bound_window_and_is_logged(self):
+        data_dir = self.make_data_dir(scripts={"run.txt": SCRIPT}, config_ini=BACKGROUND_ONE_PASS)
+        _, window, events = self.start_target("--size", "300x200", "--position", "700,120")
+        program = self.start_program(data_dir)
+        program.window(DEBUG_TITLE)
+
+        import_script(program, "run.txt")
+        rows = script_rows(program)
+        for line in SCRIPT:
+            self.assertIn(line, rows)
+        self.assertEqual([row for row in rows if row in SCRIPT], SCRIPT, "the lines keep their order")
+
+        bind(program, window)
+        program.press("按钮_脚本开始停止")
+        wait_for_status(program, SCRIPT_ENDED)
+
+        received = read_events(events)
+        clicks = [e for e in received if e["type"] == "button-press"]
+        self.assertEqual([(e["x"], e["y"], e["button"], e["synthetic"]) for e in clicks], [(20, 30, 1, True)])
+        self.assertEqual("".join(e["text"] for e in received if e["type"] == "text"), "中文ab")
+
+        messages = log_messages(program)
+        expected = ["执行主脚本", "鼠标移动到:20,30", "鼠标;左键单击", "延时10", "向窗口发送文本-中文ab", "执行脚本完成"]
+        self.assertEqual([m for m in messages if m in expected], expected, f"log: {messages}")
+        self.assertEqual(program.text("按钮_脚本开始停止"), "执行脚本(Shift+F10)", "the caption comes back")
+
+    def test_with_the_debug_window_closed_only_the_status_line_tells(self):
+        data_dir = self.make_data_dir(scripts={"run.txt": SCRIPT}, config_ini=BACKGROUND_ONE_PASS)
+        _, window, events = self.start_target("--size", "300x200", "--position", "700,120")
+        program = self.start_program(data_dir)
+        program.show_page_of("按钮1")
+        program.press("按钮1")
+        program.window_gone(DEBUG_TITLE)
+
+        import_script(program, "run.txt")
+        bind(program, window)
+        program.press("按钮_脚本开始停止")
+        wait_for_status(program, SCRIPT_ENDED)
+        self.assertTrue(any(e["type"] == "button-press" for e in read_events(events)), "the run still acts")
+
+        program.show_page_of("按钮1")
+        program.press("按钮1")
+        program.window(DEBUG_TITLE)
+        self.assertEqual(log_messages(program), [], "lines of a run while the window was closed are not kept")

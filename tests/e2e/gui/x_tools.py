@@ -1,0 +1,85 @@
+"""The X side of the desktop: window lists, WM_CLASS, and real pointer and keyboard input
+through xdotool (XTest), the way a user's hands reach the program."""
+
+import re
+import subprocess
+
+
+class XTools:
+    def __init__(self, env, probe=None):
+        self.env = env
+        self.probe = probe  # the end-to-end probe: client geometry and held inputs as X sees them
+
+    def run(self, *args, timeout=15, check=True):
+        result = subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, **kwargs):
+        return self.run("xdotool", *args, **kwargs)
+
+    def windows_named(self, title, visible_only=True):
+        """X ids of the windows whose title is exactly title."""
+        args = ["search"]
+        if visible_only:
+            args.append("--onlyvisible")
+        args += ["--name", "^" + re.escape(title) + "$"]
+        out = self.xdotool(*args, check=False)
+        return [int(line) for line in out.split()]
+
+    def window_name(self, window):
+        return self.xdotool("getwindowname", str(window), check=False).rstrip("\n")
+
+    def visible_windows(self):
+        """{X id: title} of every mapped window that has a title."""
+        out = self.xdotool("search", "--onlyvisible", "--name", ".", check=False)
+        return {int(line): self.window_name(int(line)) for line in out.split()}
+
+    def wm_class(self, window):
+        """(instance, class) of WM_CLASS."""
+        out = self.run("xprop", "-id", str(window), "WM_CLASS")
+        found = re.findall(r'"((?:[^"\\]|\\.)*)"', out)
+        if len(found) != 2:
+            raise AssertionError(f"no WM_CLASS on window {window}: {out.strip()}")
+        return tuple(found)
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen. Asked of the probe:
+        under a window manager xdotool's answer is off by the frame."""
+        out = self.run(self.probe, "geometry", str(window))
+        return tuple(int(value) for value in out.split())
+
+    def held(self):
+        """The keys and pointer buttons X reports down ("key NAME", "button N")."""
+        return [line for line in self.run(self.probe, "held").splitlines() if line.strip()]
+
+    def close(self, window):
+        """Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does."""
+        self.run(self.probe, "close", str(window))
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
+
+    def click_box(self, box, button=1):
+        x, y, width, height = box
+        self.click_at(x + width // 2, y + height // 2, button)
+
+    def drag(self, start, end, button=1):
+        """Presses at start, moves in a few steps to end and releases there."""
+        self.xdotool("mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", str(button))
+        steps = 4
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("mouseup", str(button))
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "20", "--", text)
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", str(window), check=False)
