@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -249,6 +250,25 @@ TEST_F(ProgramWindowsTest, DraggingTheTargetIconPicksTheWindowUnderThePointerFor
   Click("按钮_绑定");
   EXPECT_TRUE(program->Env().WindowBound());
   EXPECT_EQ(desktop->BoundWindow(), window);
+}
+
+// An assistive tool toggles a box and sets a text without a click or a key press; that is the
+// user's act too. A click on the radio button already ticked is still a click.
+TEST_F(ProgramWindowsTest, WhatAnAssistiveToolDoesActsAsTheUsersOwnAct) {
+  Start();
+  ControlWindow& main_window = windows->MainWindow();
+  main_window.ControlAs<QAbstractButton>("选择框_找色条件1")->toggle();
+  EXPECT_TRUE(Controls().Checked("选择框_找色条件1"));
+  main_window.ControlAs<QLineEdit>("编辑框_找色脚本名1")->setText("打怪.txt");
+  EXPECT_EQ(Controls().Text("编辑框_找色脚本名1"), "打怪.txt");
+  main_window.ControlAs<QAbstractButton>("单选框_循环秒")->toggle();
+  EXPECT_TRUE(Controls().Checked("单选框_循环秒"));
+  EXPECT_EQ(Controls().Text("编辑框_循环秒"), "60") << "the loop-time click ran once";
+  Controls().SetText("编辑框_循环秒", "30");
+  QCoreApplication::processEvents();  // the user's next act comes after the event loop turned
+  Click("单选框_循环秒");
+  EXPECT_EQ(Controls().Text("编辑框_循环秒"), "60") << "a click on the ticked one runs it again";
+  EXPECT_TRUE(Controls().Checked("单选框_循环秒"));
 }
 
 TEST(TerminationSignalsTest, EachSignalArrivesOnceOnTheGuiThread) {

@@ -225,13 +225,31 @@ void ControlBinder::UserAction(const QString& name) { emit userAction(window_, n
 void ControlBinder::ConnectUserActions(const QString& name, QObject* object, ControlKind kind) {
   const std::string key = ToStdString(name);
   switch (kind) {
+    // Signals are blocked while the program sets a value, so what is heard here is the user's,
+    // whether by mouse, keyboard or an assistive tool (whose "toggle" toggles without a click).
     case ControlKind::Button:
+      connect(static_cast<QAbstractButton*>(object), &QAbstractButton::clicked, this,
+              [this, name](bool) { UserAction(name); });
+      break;
     case ControlKind::CheckBox:
-    case ControlKind::Radio: {
-      auto* button = static_cast<QAbstractButton*>(object);
-      connect(button, &QAbstractButton::clicked, this, [this, name, key, button](bool) {
-        if (button->isCheckable()) model_.SetChecked(key, button->isChecked());
+      connect(static_cast<QAbstractButton*>(object), &QAbstractButton::toggled, this, [this, name, key](bool on) {
+        model_.SetChecked(key, on);
         UserAction(name);
+      });
+      break;
+    case ControlKind::Radio: {
+      auto* radio = static_cast<QAbstractButton*>(object);
+      // The one ticked acts; the one its group unticks does not. A click on the radio button
+      // already ticked ticks nothing but is still the user's click.
+      connect(radio, &QAbstractButton::toggled, this, [this, name, key](bool on) {
+        if (!on) return;
+        model_.SetChecked(key, true);
+        just_ticked_.insert(name);
+        QTimer::singleShot(0, this, [this, name] { just_ticked_.remove(name); });
+        UserAction(name);
+      });
+      connect(radio, &QAbstractButton::clicked, this, [this, name](bool) {
+        if (!just_ticked_.remove(name)) UserAction(name);
       });
       break;
     }
@@ -243,7 +261,8 @@ void ControlBinder::ConnectUserActions(const QString& name, QObject* object, Con
       break;
     case ControlKind::Edit:
       if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, name, key](const QString& text) {
+        // textChanged, not textEdited: an assistive tool sets the whole text at once.
+        connect(edit, &QLineEdit::textChanged, this, [this, name, key](const QString& text) {
           model_.SetText(key, ToStdString(text));
           UserAction(name);
         });

@@ -63,6 +63,7 @@ class ControlBinder : public QObject {
   QHash<QString, QObject*> controls_;
   QHash<QString, QButtonGroup*> radio_groups_;
   QSet<QString> text_excluded_;
+  QSet<QString> just_ticked_;               // radio buttons whose tick is being handled; their click is the same act
   QHash<QObject*, QString> pressed_names_;  // watched for the left button (an edit's viewport too)
   QThread* const gui_thread_;
   int subscription_ = 0;
