@@ -114,7 +114,7 @@ def main():
 
     session = DesktopSession(options.window_manager or None).start()
     session.export()
-    x = XTools(session.env, config.probe)
+    x = XTools(session.env, config.probe, managed=bool(options.window_manager))
     try:
         print(f"Xvfb {session.display}, window manager: {options.window_manager or 'none'}, "
               f"{options.starts} starts each\n")

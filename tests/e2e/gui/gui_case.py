@@ -56,7 +56,7 @@ class DesktopTestCase(unittest.TestCase):
             cls.session = DesktopSession(cls.config.window_manager).start()
             cls.addClassCleanup(cls._end_session)
             cls.session.export()
-            cls.x = XTools(cls.session.env, cls.config.probe)
+            cls.x = XTools(cls.session.env, cls.config.probe, managed=cls.session.window_manager is not None)
         cls.class_programs = []
 
     @classmethod
