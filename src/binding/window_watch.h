@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "automation/automation_plugin.h"
@@ -15,8 +16,9 @@ bool WatchBoundWindowTick(AutomationPlugin& plugin, WindowHandle window);
 
 // The watch of the bound window on a thread of its own: a tick every `period` through its own
 // automation object; when the window is gone, `gone` is called once on the watch's thread and
-// the watch ends. Its wait between ticks wakes on a stop, so stopping the watch (Stop() or the
-// destructor) never waits out a period.
+// the watch ends. Stop() never waits for the thread (a tick may be inside a slow call to the
+// window system); once it returns, `gone` is not called any more, and is not running unless on
+// the calling thread. The destructor waits for the thread to end.
 class WindowWatch {
  public:
   WindowWatch(std::shared_ptr<AutomationPlugin> watcher, WindowHandle window, std::function<void()> gone,
@@ -25,12 +27,15 @@ class WindowWatch {
   WindowWatch(const WindowWatch&) = delete;
   WindowWatch& operator=(const WindowWatch&) = delete;
 
-  // Ends the watch and waits for its thread (unless called from `gone`, on that very thread).
+  // Ends the watch without waiting for its thread; may be called from `gone`.
   void Stop();
   // Asks the watch to end and returns at once; a wait inside `gone` (a message box) ends too.
   void RequestStop() { thread_.request_stop(); }
 
  private:
+  // Held while `gone` runs and while Stop() asks the thread to end; shared with the thread, so
+  // `gone` may destroy the watch.
+  std::shared_ptr<std::mutex> gone_mutex_ = std::make_shared<std::mutex>();
   std::jthread thread_;
 };
 

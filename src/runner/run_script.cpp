@@ -1,6 +1,7 @@
 #include "runner/run_script.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "core/interruption.h"
 
@@ -75,10 +76,16 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
     if (step.kind == LineKind::Unknown) session.Wait(kStallPause);
   } while (env.run_flag.Load() == 1);
 
-  if (mode == RunMode::Main) {
-    env.controls.SetText("按钮_脚本开始停止", "执行脚本(" + env.ScriptHotkeyText() + ")");
+  {
+    // A stop clears the run flag only after asking the run to stop, so a run that left the loop
+    // because the flag was cleared finds itself stopped here and ends quietly.
+    std::lock_guard gate(env.end_texts_mutex);
+    if (session.StopRequested()) return;
+    if (mode == RunMode::Main) {
+      env.controls.SetText("按钮_脚本开始停止", "执行脚本(" + env.ScriptHotkeyText() + ")");
+    }
+    env.SetStatus("  脚本结束");
   }
-  env.SetStatus("  脚本结束");
   env.log.LogLine("执行脚本完成");
 }
 

@@ -46,6 +46,10 @@ struct RunnerEnvironment {
   std::atomic<WindowHandle> bound_window{0};
   std::atomic<bool> colour_monitor_paused{false};
   std::atomic<bool> picture_monitor_paused{false};
+  // Held by a run while it decides to write its end texts and writes them, and by whoever
+  // stops it while writing the stop's texts and asking it to stop: a stopped run never writes
+  // over what the stop wrote, even though the stop does not wait for it to end.
+  std::mutex end_texts_mutex;
 
   std::filesystem::path ScriptFolder() const { return program_dir / "脚本"; }
   std::filesystem::path PictureFolder() const { return program_dir / "图片"; }

@@ -9,10 +9,10 @@ namespace {
 const char* const kStartStop = "按钮_脚本开始停止";
 const char* const kCaption = "青梭提示!";
 
-// Ends a worker cooperatively; a thread never joins itself (a run may end its own run).
-void StopAndJoin(std::jthread& thread) {
+// Waits for a worker that was asked to stop; a thread never joins itself (a run may end the
+// program's runs from its own thread).
+void Join(std::jthread& thread) {
   if (!thread.joinable()) return;
-  thread.request_stop();
   if (thread.get_id() == std::this_thread::get_id()) {
     thread.detach();
   } else {
@@ -24,10 +24,14 @@ void StopAndJoin(std::jthread& thread) {
 
 ScriptController::ScriptController(RunnerEnvironment& env) : env_(env) {}
 
-ScriptController::~ScriptController() {
+ScriptController::~ScriptController() { Shutdown(); }
+
+void ScriptController::Shutdown() {
   std::lock_guard lock(threads_mutex_);
-  StopAndJoin(main_thread_);
-  StopAndJoin(single_step_thread_);
+  main_thread_.request_stop();
+  single_step_thread_.request_stop();
+  Join(main_thread_);
+  Join(single_step_thread_);
 }
 
 std::string ScriptController::IdleCaption() const { return "执行脚本(" + env_.ScriptHotkeyText() + ")"; }
@@ -53,53 +57,63 @@ bool ScriptController::ChecksPassForStart() {
 
 void ScriptController::StartStopScript() {
   if (env_.controls.Text(kStartStop).find("执行脚本") == std::string::npos) {
-    // A run is going on: this press stops it.
-    env_.controls.SetText(kStartStop, IdleCaption());
-    env_.SetStatus("  脚本已停止");
-    StopMainThread();
-    env_.run_flag.Store(0);
+    StopScript();  // a run is going on: this press stops it
     return;
   }
   if (!ChecksPassForStart()) return;
 
+  std::lock_guard lock(threads_mutex_);
+  // A run that ended by its limits may still be finishing, and one that was stopped may still
+  // be inside its last automation call: ask it to end before the new texts go up, so it writes
+  // none of its own over them.
+  RequestMainStop();
   env_.controls.SetText(kStartStop, "停止脚本(" + env_.ScriptHotkeyText() + ")");
   env_.run_flag.Store(1);
   env_.controls.SetColour("标签_状态", 0x000000);
   ScriptList& list = env_.lists.main;
   // A finished run starts again from the top; any other selected row is where the run starts.
   if (list.SelectedRow() == list.RowCount() - 1) list.Select(0);
-
-  std::lock_guard lock(threads_mutex_);
-  StopAndJoin(main_thread_);  // a run that ended by its limits leaves its thread to be joined
-  {
-    std::lock_guard finished_lock(finished_mutex_);
-    main_running_ = true;
-  }
-  main_thread_ = std::jthread([this](std::stop_token stop) { MainRunnerThread(stop); });
-}
-
-void ScriptController::MainRunnerThread(std::stop_token stop) {
   const ControlModel& c = env_.controls;
   const int passes = c.Checked("单选框_循环次") ? ReadTruncatedInt(c.Text("编辑框_循环次")) : 0;
   const int seconds = c.Checked("单选框_循环秒") ? ReadTruncatedInt(c.Text("编辑框_循环秒")) : 0;
-  RunSession session{env_, stop, main_held_};
-  RunTopLevel(session, RunMode::Main, passes, seconds);
+
   {
-    std::lock_guard lock(finished_mutex_);
-    main_running_ = false;
+    std::lock_guard finished_lock(finished_mutex_);
+    ++main_threads_;
   }
-  main_finished_.notify_all();
+  main_thread_ =
+      std::jthread([this, previous = std::move(main_thread_), passes, seconds](std::stop_token stop) mutable {
+        // The previous run ends within the stop latency; it releases what it held first.
+        if (previous.joinable()) previous.join();
+        if (!stop.stop_requested()) MainRunnerThread(stop, passes, seconds);
+        {
+          std::lock_guard finished_lock(finished_mutex_);
+          --main_threads_;
+        }
+        main_finished_.notify_all();
+      });
 }
 
-void ScriptController::StopMainThread() {
-  std::lock_guard lock(threads_mutex_);
-  StopAndJoin(main_thread_);
+void ScriptController::MainRunnerThread(std::stop_token stop, int passes, int seconds) {
+  RunSession session{env_, stop, main_held_};
+  RunTopLevel(session, RunMode::Main, passes, seconds);
+}
+
+void ScriptController::RequestMainStop() {
+  // Under the end-texts lock, so a run either wrote its end texts before this or writes none.
+  std::lock_guard gate(env_.end_texts_mutex);
+  main_thread_.request_stop();
 }
 
 void ScriptController::StopScript() {
-  env_.controls.SetText(kStartStop, IdleCaption());
-  env_.SetStatus("  脚本已停止");
-  StopMainThread();
+  {
+    std::lock_guard lock(threads_mutex_);
+    std::lock_guard gate(env_.end_texts_mutex);
+    env_.controls.SetText(kStartStop, IdleCaption());
+    env_.SetStatus("  脚本已停止");
+    main_thread_.request_stop();
+  }
+  // After the request, so a run that sees the flag cleared also sees that it was stopped.
   env_.run_flag.Store(0);
 }
 
@@ -109,14 +123,31 @@ void ScriptController::StartSingleStep(RunMode mode) {
     return;
   }
   std::lock_guard lock(threads_mutex_);
-  StopAndJoin(single_step_thread_);
-  single_step_thread_ = std::jthread([this, mode](std::stop_token stop) {
-    RunSession session{env_, stop, single_step_held_};
-    RunScript(session, mode, 0, 0);
-    if (stop.stop_requested()) {
-      if (auto plugin = env_.automation.Get()) single_step_held_.ReleaseAll(*plugin);
-    }
-  });
+  // A single step still running is stopped (it releases what the single steps hold); one that
+  // has ended leaves a held key for the next step.
+  single_step_thread_.request_stop();
+  {
+    std::lock_guard finished_lock(finished_mutex_);
+    ++single_step_threads_;
+  }
+  single_step_thread_ =
+      std::jthread([this, mode, previous = std::move(single_step_thread_)](std::stop_token stop) mutable {
+        if (previous.joinable()) previous.join();
+        if (!stop.stop_requested()) {
+          RunSession session{env_, stop, single_step_held_};
+          RunScript(session, mode, 0, 0);
+        }
+        bool release = false;
+        {
+          // Decided under the lock StopSingleStep takes, so exactly one of the two releases.
+          std::lock_guard finished_lock(finished_mutex_);
+          --single_step_threads_;
+          release = stop.stop_requested();
+        }
+        if (release) {
+          if (auto plugin = env_.automation.Get()) single_step_held_.ReleaseAll(*plugin);
+        }
+      });
 }
 
 void ScriptController::SingleStep() { StartSingleStep(RunMode::Editor); }
@@ -124,22 +155,35 @@ void ScriptController::SingleStep() { StartSingleStep(RunMode::Editor); }
 void ScriptController::AdvancedSingleStep() { StartSingleStep(RunMode::AdvancedEditor); }
 
 void ScriptController::StopSingleStep() {
+  bool release = false;
   {
     std::lock_guard lock(threads_mutex_);
-    StopAndJoin(single_step_thread_);
+    std::lock_guard finished_lock(finished_mutex_);
+    single_step_thread_.request_stop();
+    // A single step still running releases on its own thread when it ends; with none running,
+    // what the last steps left held is released here.
+    release = single_step_threads_ == 0;
   }
-  if (auto plugin = env_.automation.Get()) single_step_held_.ReleaseAll(*plugin);
+  if (release) {
+    if (auto plugin = env_.automation.Get()) single_step_held_.ReleaseAll(*plugin);
+  }
 }
 
 void ScriptController::LoopCountClicked() {
-  StopMainThread();
+  {
+    std::lock_guard lock(threads_mutex_);
+    RequestMainStop();
+  }
   env_.SetStatus("  脚本已停止");
   env_.controls.SetText("编辑框_循环秒", "");
   env_.controls.SetText("编辑框_循环次", "1");
 }
 
 void ScriptController::LoopSecondsClicked() {
-  StopMainThread();
+  {
+    std::lock_guard lock(threads_mutex_);
+    RequestMainStop();
+  }
   env_.controls.SetText("编辑框_循环次", "");
   env_.controls.SetText("编辑框_循环秒", "60");
   env_.SetStatus("  脚本已停止");
@@ -154,10 +198,10 @@ void ScriptController::WaitForMainRun() {
   // Waits without holding the thread itself, so a stop from another thread still reaches it.
   {
     std::unique_lock lock(finished_mutex_);
-    main_finished_.wait(lock, [this] { return !main_running_; });
+    main_finished_.wait(lock, [this] { return main_threads_ == 0; });
   }
   std::lock_guard lock(threads_mutex_);
-  if (main_thread_.joinable()) main_thread_.join();
+  Join(main_thread_);
 }
 
 bool ScriptController::MainRunActive() const { return env_.controls.Text(kStartStop).find("停止脚本(") == 0; }

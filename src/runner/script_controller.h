@@ -12,6 +12,13 @@ namespace qs {
 // Starting and stopping the main script and the single steps, as the buttons, the hotkeys and
 // the loop-mode radio buttons ask. Called on the GUI thread (or the command line's main
 // thread); the runs themselves go on worker threads that stop cooperatively.
+//
+// No call that stops a run waits for it: a stop asks the run to end and returns, and the run's
+// thread ends on its own as soon as its current automation call returns, releasing what it
+// held. A start pressed while the previous run is still ending is accepted at once; its thread
+// first waits for the previous one, so two runs never overlap (they share the held inputs, the
+// list's selection and the run flag). Only Shutdown (and the destructor) and WaitForMainRun
+// wait for threads.
 class ScriptController {
  public:
   explicit ScriptController(RunnerEnvironment& env);
@@ -30,24 +37,31 @@ class ScriptController {
   void LoopSecondsClicked();
   void EndlessClicked();
 
-  // Blocks until the main run's thread has ended (used by the command line).
+  // Blocks until the main run's thread (and any run queued behind it) has ended; used by the
+  // command line.
   void WaitForMainRun();
   bool MainRunActive() const;
+
+  // Stops every run and waits for their threads: for the end of the program.
+  void Shutdown();
 
  private:
   bool ChecksPassForStart();
   bool WindowBound() const;
-  void StopMainThread();
+  // Asks the main run to end; returns at once. Call with threads_mutex_ held.
+  void RequestMainStop();
   void StartSingleStep(RunMode mode);
-  void MainRunnerThread(std::stop_token stop);
+  void MainRunnerThread(std::stop_token stop, int passes, int seconds);
   std::string IdleCaption() const;
 
   RunnerEnvironment& env_;
+  // Guards the two thread objects. Never held while waiting for a run, except by Shutdown and
+  // WaitForMainRun.
   mutable std::mutex threads_mutex_;
-  // Separate from threads_mutex_, which is held while a stop joins the thread that signals here.
   std::mutex finished_mutex_;
   std::condition_variable main_finished_;
-  bool main_running_ = false;  // guarded by finished_mutex_
+  int main_threads_ = 0;         // main-run threads not yet ended; guarded by finished_mutex_
+  int single_step_threads_ = 0;  // likewise for single steps; guarded by finished_mutex_
   std::jthread main_thread_;
   std::jthread single_step_thread_;
   HeldInputs main_held_;

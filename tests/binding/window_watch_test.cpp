@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "automation/sim/simulated_desktop.h"
+#include "support/door.h"
+#include "support/mock_automation.h"
 
 namespace qs {
 namespace {
@@ -61,6 +63,25 @@ TEST_F(WindowWatchTest, StoppingDoesNotWaitOutThePeriod) {
     EXPECT_LT(took, 10s);
   }
   EXPECT_EQ(gone_.load(), 0);
+}
+
+// Stop() does not wait for a tick stuck in a call to the window system; a window found gone by
+// that tick after the stop is not reported, and the destructor waits for the thread.
+TEST_F(WindowWatchTest, StopReturnsWhileATickIsInsideACall) {
+  test::Door door;
+  auto watcher = std::make_shared<::testing::NiceMock<MockAutomation>>();
+  ON_CALL(*watcher, GetWindowState(::testing::_, ::testing::_)).WillByDefault([&door](WindowHandle, int) {
+    door.PassThrough();
+    return 0;  // by the time the call returns, the window has gone
+  });
+  auto watch = std::make_unique<WindowWatch>(watcher, window_, [this] { ++gone_; });
+  ASSERT_TRUE(door.Waits());
+  watch->Stop();
+  EXPECT_EQ(door.Waiting(), 1) << "Stop() waited for the tick's call";
+  door.Open();
+  watch.reset();
+  EXPECT_EQ(door.Passed(), 1) << "the destructor returned before the watch's thread ended";
+  EXPECT_EQ(gone_.load(), 0) << "a stopped watch reported the window gone";
 }
 
 TEST_F(WindowWatchTest, GoneMayStopTheWatchFromItsOwnThread) {

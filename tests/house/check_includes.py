@@ -7,7 +7,7 @@ A file may include its own layer and the layers below it. The platform backends
 (automation/x11, runner/alsa) may include their own folder and what their parent layer may;
 only the program (app) and the backend itself include a backend's headers. Everything but
 src/app and the backends is the core: it includes no Qt, X11, XCB or ALSA headers. Qt is
-included by src/app/gui and its tests (tests/gui) only.
+included by src/app/gui and its tests (tests/gui, tests/gui_program, tests/x11_qt) only.
 
 Usage: check_includes.py SOURCE_ROOT. Prints each offending include as file:line and exits 1.
 """
@@ -20,6 +20,8 @@ BACKENDS = ["automation/x11", "runner/alsa"]
 PLATFORM_HEADER = re.compile(r"^(X11/|xcb/|Q|alsa/)")
 QT_HEADER = re.compile(r"^Q")
 GUI = "app/gui"
+# The tests of the widgets, of the program's windows, and of the X11 backend beside Qt.
+QT_TEST_FOLDERS = ("tests/gui/", "tests/gui_program/", "tests/x11_qt/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -62,14 +64,14 @@ def check_file(root, relative):
 
 
 def check_tests(root):
-    """Yields (path, line number, include) for each Qt include in tests/ outside tests/gui."""
+    """Yields (path, line number, include) for each Qt include in tests/ outside the Qt tests."""
     tests = os.path.join(root, "tests")
     for folder, _, files in sorted(os.walk(tests)):
         for file in sorted(files):
             if not file.endswith((".cpp", ".h")):
                 continue
             relative = os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
-            if relative.startswith("tests/gui/"):
+            if relative.startswith(QT_TEST_FOLDERS):
                 continue
             with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
@@ -100,7 +102,7 @@ def main():
                 print(f"src/{relative}:{number}: includes {include}: {why}")
                 problems += 1
     for relative, number, include in check_tests(root):
-        print(f"{relative}:{number}: includes {include}: only tests/gui includes Qt")
+        print(f"{relative}:{number}: includes {include}: only the Qt tests include Qt")
         problems += 1
     if checked == 0:
         print(f"no sources found under {src}")

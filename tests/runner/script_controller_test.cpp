@@ -81,7 +81,7 @@ TEST_F(ControllerTest, StartingWithTheLastRowSelectedStartsAtTheTop) {
   EXPECT_EQ(TypedTexts(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-// A stop takes effect wherever the run waits: the stop returns only once the run has ended.
+// A stop takes effect wherever the run waits: the run's thread ends at once after the stop.
 TEST_F(ControllerTest, StopEndsTheRunAtOnceWhereverItWaits) {
   WriteScript("子.txt", {"延时:60000"});
   struct Case {
@@ -101,6 +101,7 @@ TEST_F(ControllerTest, StopEndsTheRunAtOnceWhereverItWaits) {
     ASSERT_TRUE(WaitUntil([&] { return LastLogMessage() == c.waiting_at; }));
     const auto asked = Clock::now();
     controller.StartStopScript();  // the second press stops
+    controller.WaitForMainRun();
     const auto latency = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
     std::cout << "[ latency  ] stop during " << c.name << ": " << latency << " ms\n";
     EXPECT_LT(latency, 5000.0) << "the run went on waiting";
@@ -119,6 +120,7 @@ TEST_F(ControllerTest, StoppingReleasesWhatTheRunHeld) {
   EXPECT_EQ(desktop->HeldKeys(), (std::set<int>{0x11}));
   EXPECT_EQ(desktop->HeldButtons().size(), 2u);
   controller.StopScript();
+  controller.WaitForMainRun();  // the run releases on its own thread as it ends
   EXPECT_TRUE(desktop->HeldKeys().empty());
   EXPECT_TRUE(desktop->HeldButtons().empty());
   EXPECT_EQ(Status(), "  脚本已停止");
@@ -155,7 +157,8 @@ TEST_F(ControllerTest, SingleStepHoldsAKeyUntilTheSingleStepIsStopped) {
   controller.SingleStep();
   ASSERT_TRUE(WaitUntil([this] { return LastLogMessage() == "延时60000"; }));
   controller.StopSingleStep();
-  EXPECT_TRUE(desktop->HeldKeys().empty());
+  // The single step releases on its own thread as it ends.
+  EXPECT_TRUE(WaitUntil([this] { return desktop->HeldKeys().empty(); }));
 }
 
 TEST_F(ControllerTest, LoopModeClicksStopTheRunAndResetTheBoxes) {

@@ -1,7 +1,9 @@
 // How long a stop takes to end a run, wherever the run is: the time from the stop request to
 // the run's thread having ended, for each kind of wait and search. Real runs through the
 // ScriptController over a simulated desktop, with the watch layer's steps registered. Prints
-// the median and the worst of several tries; the aim is well under 100 ms everywhere.
+// the median and the worst of several tries; the aim is well under 100 ms everywhere. Beside
+// it, how long the stop call itself takes to return to its caller (the GUI thread), which
+// does not wait for the run.
 //
 //   build/stop_benchmark [tries]
 
@@ -82,9 +84,13 @@ class Bench {
     std::filesystem::remove_all(data_, ignored);
   }
 
-  // Milliseconds from the stop request to the run's thread having ended; negative when the
-  // run never reached its wait.
-  double StopOnce(const Case& c) {
+  struct Stop {
+    double call_ms = -1;   // the stop call, until it returned
+    double ended_ms = -1;  // the stop request, until the run's thread ended
+  };
+
+  // Negative figures when the run never reached its wait.
+  Stop StopOnce(const Case& c) {
     env_.log.Close();
     env_.log.Open();
     env_.lists.main.SetLines(c.script);
@@ -92,12 +98,17 @@ class Bench {
     controller_.StartStopScript();
     if (c.waiting_at != nullptr && !WaitForLog(c.waiting_at)) {
       controller_.StopScript();
-      return -1;
+      controller_.WaitForMainRun();
+      return {};
     }
     std::this_thread::sleep_for(c.settle);
     const Clock::time_point asked = Clock::now();
-    controller_.StopScript();  // returns once the run's thread has been joined
-    return std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    controller_.StopScript();
+    const Clock::time_point returned = Clock::now();
+    controller_.WaitForMainRun();
+    const Clock::time_point ended = Clock::now();
+    return {std::chrono::duration<double, std::milli>(returned - asked).count(),
+            std::chrono::duration<double, std::milli>(ended - asked).count()};
   }
 
  private:
@@ -143,16 +154,24 @@ int main(int argc, char** argv) {
       {"colour checks in a loop", {"颜色判断:100,100|123456|不满足|跳转到|1"}, nullptr, 50ms},
   };
   qs::Bench bench;
-  std::printf("%-40s %12s %12s  (%d tries)\n", "stop during", "median ms", "worst ms", tries);
+  std::printf("%-40s %12s %12s %14s %14s  (%d tries)\n", "stop during", "ended median", "ended worst", "call median ms",
+              "call worst ms", tries);
   for (const qs::Case& c : cases) {
-    std::vector<double> latencies;
-    for (int i = 0; i < tries; ++i) latencies.push_back(bench.StopOnce(c));
-    std::sort(latencies.begin(), latencies.end());
-    if (latencies.front() < 0) {
+    std::vector<double> ended;
+    std::vector<double> calls;
+    for (int i = 0; i < tries; ++i) {
+      const auto stop = bench.StopOnce(c);
+      ended.push_back(stop.ended_ms);
+      calls.push_back(stop.call_ms);
+    }
+    std::sort(ended.begin(), ended.end());
+    std::sort(calls.begin(), calls.end());
+    if (ended.front() < 0) {
       std::printf("%-40s the run never reached its wait\n", c.name);
       continue;
     }
-    std::printf("%-40s %12.3f %12.3f\n", c.name, latencies[latencies.size() / 2], latencies.back());
+    std::printf("%-40s %12.3f %12.3f %14.3f %14.3f\n", c.name, ended[ended.size() / 2], ended.back(),
+                calls[calls.size() / 2], calls.back());
   }
   return 0;
 }

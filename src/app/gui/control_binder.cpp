@@ -54,14 +54,27 @@ void SetTimer(QTimer* timer, const std::string& period_text) {
   }
 }
 
+// Black (0) is the normal text colour: the widget keeps the style's own colours then, greyed
+// text of disabled controls included. Any other colour replaces the text colour of the
+// enabled states only.
 void SetColour(QWidget* widget, std::uint32_t colour) {
+  static constexpr char kColoured[] = "qingsuoColoured";
+  if (colour == 0) {
+    if (!widget->property(kColoured).toBool()) return;
+    widget->setProperty(kColoured, false);
+    widget->setPalette(QPalette());  // inherit again
+    return;
+  }
   const QColor wanted(QRgb(0xFF000000u | colour));
-  if (widget->palette().color(QPalette::WindowText) == wanted) return;
+  if (widget->property(kColoured).toBool() && widget->palette().color(QPalette::WindowText) == wanted) return;
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, wanted);
-  palette.setColor(QPalette::ButtonText, wanted);
-  palette.setColor(QPalette::Text, wanted);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, wanted);
+    palette.setColor(group, QPalette::ButtonText, wanted);
+    palette.setColor(group, QPalette::Text, wanted);
+  }
   widget->setPalette(palette);
+  widget->setProperty(kColoured, true);
 }
 
 void SetCaption(QWidget* widget, ControlKind kind, const QString& caption) {

@@ -41,7 +41,16 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   WireMainWindow();
 }
 
-ProgramWindows::~ProgramWindows() { ShutDown(); }
+ProgramWindows::~ProgramWindows() {
+  ShutDown();
+  for (const QPointer<ControlWindow>& window : closing_) delete window.data();
+}
+
+void ProgramWindows::DeleteLater(std::unique_ptr<ControlWindow> window) {
+  window->hide();
+  closing_.emplace_back(window.get());
+  window.release()->deleteLater();
+}
 
 std::filesystem::path ProgramWindows::SettingsPath() const { return program_.DataFolder() / "config.ini"; }
 
@@ -64,6 +73,7 @@ void ProgramWindows::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
   program_.Shutdown();
+  for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
   CloseDebugWindow();
   main_->hide();
@@ -198,10 +208,8 @@ void ProgramWindows::OpenDebugWindow() {
 
 void ProgramWindows::CloseDebugWindow() {
   if (!debug_) return;
-  program_.Env().log.Close();  // closing the window discards the log
-  debug_->hide();
-  // The window may be the sender of the signal that closes it.
-  debug_.release()->deleteLater();
+  program_.Env().log.Close();      // closing the window discards the log
+  DeleteLater(std::move(debug_));  // it may be the sender of the signal that closes it
 }
 
 void ProgramWindows::OnDebugAction(const QString&, const QString& control) {
@@ -224,8 +232,7 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   connect(window.get(), &ControlWindow::closed, this, [this, id] {
     auto it = companions_.find(id);
     if (it == companions_.end()) return;
-    it->second->hide();
-    it->second.release()->deleteLater();
+    DeleteLater(std::move(it->second));
     companions_.erase(it);
   });
   connect(window.get(), &ControlWindow::userAction, this, [this, id](const QString&, const QString& control) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/control_model.h"
 
@@ -61,6 +63,7 @@ class ProgramWindows : public QObject {
   void SaveSettingsClicked();
   void ShieldClicked();
   void SingleStepClicked();
+  void DeleteLater(std::unique_ptr<ControlWindow> window);
 
   Program& program_;
   QtMessageBoxes& messages_;
@@ -70,6 +73,9 @@ class ProgramWindows : public QObject {
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
   std::map<QString, Operation> main_operations_;
+  // Windows closed from their own signals are deleted later; whatever is still pending goes
+  // with the program's windows, before the models it shows are gone.
+  std::vector<QPointer<ControlWindow>> closing_;
   bool shut_down_ = false;
 };
 

@@ -13,6 +13,10 @@
 
 #include "automation/x11/x11_pressed_inputs.h"
 
+// Last: the extension-writer's part of Xlib, for the per-connection error hook. It defines
+// macros (min, max, ...) that nothing below uses.
+#include <X11/Xlibint.h>
+
 namespace qs::x11 {
 
 namespace {
@@ -35,13 +39,39 @@ std::map<Display*, Trapped>& TrappedErrors() {
   return errors;
 }
 
-int RecordError(Display* display, XErrorEvent* event) {
+// Keeps the error for the trap open on `display`; false when no trap is open there.
+bool RecordForTrap(Display* display, const XErrorEvent& event) {
   std::lock_guard lock(ErrorMutex());
   auto found = TrappedErrors().find(display);
-  if (found == TrappedErrors().end()) return 0;
+  if (found == TrappedErrors().end()) return false;
   auto& errors = found->second.errors;
   if (errors.size() >= 64) errors.erase(errors.begin());  // old ones of traps that never checked
-  errors.emplace_back(event->serial, event->error_code);
+  errors.emplace_back(event.serial, event.error_code);
+  return true;
+}
+
+// Every error on a connection of ours comes here first, before Xlib's process-wide handler,
+// which another library in the process may own (a GUI toolkit installs its own when it
+// connects). Returning False tells Xlib the error is dealt with, so the process-wide handler
+// never sees it: nothing Xlib reports on our connections is fatal to us.
+Bool CatchOnOurConnection(Display* display, XErrorEvent* event, xError* /*wire*/) {
+  RecordForTrap(display, *event);
+  return False;
+}
+
+// The handler Xlib had before ours, for errors on connections that are not ours; null for Xlib's
+// default one, which would end the process.
+std::atomic<XErrorHandler>& ForeignHandler() {
+  static std::atomic<XErrorHandler> handler{nullptr};
+  return handler;
+}
+
+// The process-wide handler. Errors of our connections normally never reach it (see
+// CatchOnOurConnection); those of other connections in the process go to whoever handled them
+// before us.
+int RecordError(Display* display, XErrorEvent* event) {
+  if (RecordForTrap(display, *event)) return 0;
+  if (XErrorHandler foreign = ForeignHandler().load()) return foreign(display, event);
   return 0;
 }
 
@@ -72,7 +102,8 @@ void InitXlib() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
-    XSetErrorHandler(RecordError);
+    const XErrorHandler previous = XSetErrorHandler(RecordError);
+    if (previous != &_XDefaultError && previous != &RecordError) ForeignHandler().store(previous);
     XSetIOErrorHandler(ConnectionLost);
   });
 }
@@ -88,7 +119,11 @@ DisplayPtr OpenDisplay(const std::string& name) {
   // A server under load now and then resets a fresh connection during the handshake (seen on
   // Xvfb, about one in twenty in quick succession); a few short retries ride over it.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    if (Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str())) return DisplayPtr(display);
+    if (Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
+      // Every error code, before any extension is set up on the connection.
+      for (int code = 0; code < 256; ++code) XESetWireToError(display, code, CatchOnOurConnection);
+      return DisplayPtr(display);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10 << attempt));
   }
   return nullptr;

@@ -7,8 +7,10 @@
 
 namespace qs::x11 {
 
-// Prepares Xlib once per process: thread support, an error handler that records errors per
-// connection instead of ending the program, and the handler of a lost connection below.
+// Prepares Xlib once per process: thread support, a process-wide error handler that records
+// errors for the traps below and passes those of other connections to the handler installed
+// before it, and the handler of a lost connection below. The traps do not depend on the
+// process-wide handler staying ours: each connection OpenDisplay makes catches its own errors.
 void InitXlib();
 
 // A connection that breaks (the server went away, or dropped us) cannot be used again, and
@@ -25,6 +27,8 @@ struct DisplayCloser {
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // A connection of its own to `name` ("" = $DISPLAY); null when the server cannot be reached.
+// Its errors go to the ErrorTraps open on it (or are dropped), never to the process-wide
+// handler, which a toolkit in the same process may replace with its own at any time.
 DisplayPtr OpenDisplay(const std::string& name);
 
 // Collects the X errors of the requests a connection makes after the trap opened; Check()

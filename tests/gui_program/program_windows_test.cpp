@@ -1,0 +1,253 @@
+// The program's windows over the simulated desktop, driven by their controls' names as a user
+// drives them: start-up, the settings file, the script page, the debug window and shut-down.
+#include "app/gui/program_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <fstream>
+
+#include "app/gui/control_window.h"
+#include "app/gui/qt_message_boxes.h"
+#include "app/gui/termination_signals.h"
+#include "app/program/program.h"
+#include "automation/sim/simulated_desktop.h"
+#include "core/ini_file.h"
+#include "core/text_encoding.h"
+#include "runner/runner_fixture.h"
+#include "script/script_file.h"
+#include "support/temp_dir.h"
+
+namespace qs::test {
+namespace {
+
+// Processes events until `done` holds or 10 s have passed.
+template <typename Condition>
+bool PumpUntil(Condition done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// Presses OK on the next message box and keeps its text.
+class BoxCloser {
+ public:
+  BoxCloser() {
+    QTimer::singleShot(0, [this] { Poll(); });
+  }
+  std::vector<QString> texts;
+
+ private:
+  void Poll() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        texts.push_back(box->text());
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+    }
+    QTimer::singleShot(10, [this] { Poll(); });
+  }
+};
+
+// Chooses `path` in the next file dialog.
+void ChooseInNextFileDialog(const QString& path) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [path, poll] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+class ProgramWindowsTest : public ::testing::Test {
+ protected:
+  ProgramWindowsTest() { window = desktop->AddWindow("目标", {100, 100, 400, 300}); }
+  ~ProgramWindowsTest() override { windows.reset(); }
+
+  void Start() {
+    program = std::make_unique<Program>(*desktop, sound, messages, data.Path(), [](std::chrono::milliseconds) {});
+    windows = std::make_unique<ProgramWindows>(*program, messages);
+    windows->StartUp();
+  }
+  void Click(const char* name) {
+    auto* button = windows->MainWindow().ControlAs<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  ControlModel& Controls() { return program->Controls(); }
+  std::string LogBoxText() {
+    auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>("编辑框_日志");
+    return box ? box->toPlainText().toStdString() : "(no log box)";
+  }
+
+  TempDir data;
+  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>();
+  WindowHandle window = 0;
+  CountingSound sound;
+  QtMessageBoxes messages;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebugWindowAtTheOrigin) {
+  std::ofstream(data.Path() / "config.ini", std::ios::binary)
+      << Utf8ToGb18030("[鼠标模式]\r\n模式=9\r\n[相似度]\r\n找色相似度=0.7\r\n[坐标偏移]\r\nX=甲乙\r\n");
+  Start();
+  EXPECT_EQ(Controls().Text("标签_状态"), std::string("     欢迎使用青梭! 网站地址:") + ProgramWindows::kHomePage);
+  EXPECT_EQ(Controls().SelectedIndex("组合框_鼠标模式"), 0) << "an index past the items selects the first";
+  EXPECT_EQ(Controls().Text("编辑框_找色相似度"), "0.7");
+  EXPECT_EQ(Controls().Text("编辑框_偏移X"), "甲乙");
+  EXPECT_EQ(Controls().SelectedIndex("组合框_测试键盘操作"), 8);
+  EXPECT_EQ(Controls().SelectedIndex("组合框_找色坐标类型"), 0);
+  EXPECT_TRUE(windows->MainWindow().isVisible());
+  EXPECT_EQ(windows->MainWindow().windowTitle(), "青梭1.173 免费版");
+  ASSERT_NE(windows->DebugWindow(), nullptr);
+  EXPECT_EQ(windows->DebugWindow()->pos(), QPoint(0, 0));
+  EXPECT_EQ(windows->DebugWindow()->parentWidget(), nullptr) << "the debug window has no owner";
+  EXPECT_TRUE(program->Env().log.IsOpen());
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "脚本"));
+  EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "图片"));
+}
+
+TEST_F(ProgramWindowsTest, TheDebugButtonClosesAndReopensTheWindowAndTheLogGoesWithIt) {
+  Start();
+  program->Env().log.LogLine("早");
+  ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("早") != std::string::npos; }));
+  Click("按钮1");
+  EXPECT_EQ(windows->DebugWindow(), nullptr);
+  EXPECT_FALSE(program->Env().log.IsOpen());
+  program->Env().log.LogLine("关着");  // dropped: nobody can see it
+  Click("按钮1");
+  ASSERT_NE(windows->DebugWindow(), nullptr);
+  program->Env().log.LogLine("又开");
+  ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("又开") != std::string::npos; }));
+  EXPECT_EQ(LogBoxText().find("早"), std::string::npos) << "closing discarded the old log";
+  EXPECT_EQ(LogBoxText().find("关着"), std::string::npos);
+}
+
+TEST_F(ProgramWindowsTest, SaveWritesTheSettingsAndAFailedSaveSaysWhy) {
+  Start();
+  Controls().SetText("编辑框_找色相似度", "0.75");
+  Controls().SetChecked("选择框_找色条件1", true);
+  Click("按钮_保存");
+  const auto config = data.Path() / "config.ini";
+  EXPECT_EQ(ReadIniValue(config, "相似度", "找色相似度"), std::optional<std::string>("0.75"));
+  EXPECT_EQ(ReadIniValue(config, "找色操作1", "启动条件"), std::optional<std::string>("0"));
+  std::ifstream in(config, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find(Utf8ToGb18030("[相似度]\r\n")), std::string::npos) << "GB18030 with CR LF";
+
+  std::filesystem::remove(config);
+  std::filesystem::create_directory(config);  // nothing can be written there, not even by root
+  BoxCloser closer;
+  Click("按钮_保存");
+  ASSERT_EQ(closer.texts.size(), 1u);
+  EXPECT_TRUE(closer.texts[0].startsWith("设置没有保存")) << closer.texts[0].toStdString();
+}
+
+TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInTheDebugWindow) {
+  Start();
+  const auto script = data.Path() / "脚本" / "跑.txt";
+  ASSERT_TRUE(WriteScriptFile(script, {"文本:你好", "", "延时:10"}));
+  ChooseInNextFileDialog(QString::fromStdString(script.string()));
+  Click("按钮_导入脚本");
+  EXPECT_EQ(program->Env().lists.main.LineTexts(), (std::vector<std::string>{"文本:你好", "延时:10"}));
+
+  program->BindWindow(window);
+  Click("单选框_循环次");
+  EXPECT_EQ(Controls().Text("编辑框_循环次"), "1");
+  Click("按钮_脚本开始停止");
+  ASSERT_TRUE(PumpUntil([&] { return Controls().Text("标签_状态") == "  脚本结束"; }));
+  EXPECT_EQ(Controls().Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+  ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("执行脚本完成") != std::string::npos; }));
+  const std::string log = LogBoxText();
+  EXPECT_NE(log.find("执行主脚本"), std::string::npos) << log;
+  EXPECT_NE(log.find("向窗口发送文本-你好"), std::string::npos) << log;
+}
+
+TEST_F(ProgramWindowsTest, ACancelledImportChangesNothing) {
+  Start();
+  program->Env().lists.main.SetLines({"延时:1"});
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+  Click("按钮_导入脚本");
+  EXPECT_EQ(program->Env().lists.main.LineTexts(), (std::vector<std::string>{"延时:1"}));
+}
+
+// Values the program sets never start an operation; the user's choice of a mode does.
+TEST_F(ProgramWindowsTest, AModeChosenByTheUserUnbindsAModeSetByTheProgramDoesNot) {
+  Start();
+  program->BindWindow(window);
+  Controls().SetSelectedIndex("组合框_鼠标模式", 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(program->Env().WindowBound());
+
+  auto* text_mode = windows->MainWindow().ControlAs<QComboBox>("组合框_文本模式");
+  ASSERT_NE(text_mode, nullptr);
+  BoxCloser closer;
+  text_mode->setCurrentIndex(2);
+  emit text_mode->activated(2);  // as a user's choice arrives
+  EXPECT_FALSE(program->Env().WindowBound());
+  ASSERT_EQ(closer.texts.size(), 1u);
+  EXPECT_EQ(closer.texts[0], "选择此模式时，键盘和鼠标模式都必须选择前台模式一!");
+  EXPECT_EQ(Controls().SelectedIndex("组合框_鼠标模式"), 0);
+  EXPECT_EQ(Controls().SelectedIndex("组合框_键盘模式"), 0);
+}
+
+TEST_F(ProgramWindowsTest, ShutDownStopsARunningScriptAndLetsGoOfWhatItHolds) {
+  Start();
+  program->BindWindow(window);
+  program->Env().lists.main.SetLines({"键盘:Ctrl|按住", "延时:60000"});
+  Click("单选框_无限循环");
+  Click("按钮_脚本开始停止");
+  ASSERT_TRUE(PumpUntil([&] { return desktop->HeldKeys().count(0x11) == 1; }));
+  bool finished = false;
+  QObject::connect(windows.get(), &ProgramWindows::finished, [&finished] { finished = true; });
+  windows->MainWindow().close();  // as the user closes it
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(program->Scripts().MainRunActive());
+  EXPECT_TRUE(desktop->HeldKeys().empty());
+  EXPECT_EQ(Controls().Text("标签_状态"), "  程序已停止");
+  EXPECT_TRUE(Controls().Enabled("按钮_绑定"));
+}
+
+TEST(TerminationSignalsTest, EachSignalArrivesOnceOnTheGuiThread) {
+  TerminationSignals signals_in;
+  std::vector<int> heard;
+  QObject::connect(&signals_in, &TerminationSignals::terminationRequested,
+                   [&heard](int number) { heard.push_back(number); });
+  std::raise(SIGTERM);
+  std::raise(SIGINT);  // only the first one counts
+  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard, std::vector<int>{SIGTERM});
+  EXPECT_EQ(signals_in.Received(), SIGTERM);
+}
+
+}  // namespace
+}  // namespace qs::test
