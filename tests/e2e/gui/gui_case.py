@@ -38,17 +38,36 @@ def missing_gui(config):
     return None
 
 
+def missing_window_picking(config):
+    """Why a window cannot be picked with the target icon (图片框1) yet, or None when it can.
+    Binding needs a picked window, so the tests that run scripts wait for this."""
+    wiring = os.path.join(config.source, "src", "app", "gui", "program_windows.cpp")
+    try:
+        with open(wiring, encoding="utf-8") as source:
+            if "图片框1" in source.read():
+                return None
+    except OSError:
+        pass
+    return ("waiting for window picking: dragging the target icon 图片框1 onto a window does not "
+            "pick it yet (no handler in src/app/gui/program_windows.cpp), so nothing can be bound")
+
+
 class DesktopTestCase(unittest.TestCase):
     """Base of the GUI tests. Subclasses that need no desktop set needs_desktop = False."""
 
     needs_desktop = True
     needs_gui = True
+    needs_window_picking = False
 
     @classmethod
     def setUpClass(cls):
         cls.config = Config()
         if cls.needs_gui:
             reason = missing_gui(cls.config)
+            if reason:
+                raise unittest.SkipTest(reason)
+        if cls.needs_window_picking:
+            reason = missing_window_picking(cls.config)
             if reason:
                 raise unittest.SkipTest(reason)
         cls.session = None

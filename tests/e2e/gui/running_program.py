@@ -15,6 +15,10 @@ class RunningProgram:
         self.x = x
         self.app = None
 
+    @property
+    def pid(self):
+        return self.process.pid
+
     def wait_for_window(self, title=MAIN_TITLE, timeout=START_TIMEOUT):
         """Waits until the program shows the window titled title on the accessibility bus."""
 
