@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <thread>
 
+#include "app/gui/balloon_tip.h"
 #include "app/gui/control_window.h"
 #include "gui/fixture_window.h"
 #include "gui/gui_wait.h"
@@ -178,6 +180,16 @@ TEST_F(ControlBinderTest, TheLeftButtonOnAPictureBoxIsReportedDownAndUp) {
   EXPECT_EQ(buttons.at(0).at(1).toString(), Q("图片框_测试"));
   EXPECT_TRUE(buttons.at(0).at(2).toBool());
   EXPECT_FALSE(buttons.at(1).at(2).toBool());
+}
+
+TEST_F(ControlBinderTest, ABalloonTipShowsItsHintAtAControl) {
+  auto* tip = window.ControlAs<BalloonTip>(Q("气球提示框_提示"));
+  ASSERT_NE(tip, nullptr);
+  tip->ShowAt(Widget<QWidget>("编辑框_脚本名"), Q("格式:打怪.txt"));
+  EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), Q("格式:打怪.txt"));
+  tip->Hide();
+  EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(ControlBinderTest, TheWindowIsBuiltFromItsSpec) {

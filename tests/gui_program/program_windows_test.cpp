@@ -236,6 +236,21 @@ TEST_F(ProgramWindowsTest, ShutDownStopsARunningScriptAndLetsGoOfWhatItHolds) {
   EXPECT_TRUE(Controls().Enabled("按钮_绑定"));
 }
 
+TEST_F(ProgramWindowsTest, DraggingTheTargetIconPicksTheWindowUnderThePointerForTheBindButton) {
+  Start();
+  ControlWindow& main_window = windows->MainWindow();
+  desktop->SetPointer({150, 150});
+  emit main_window.leftButton("主窗口", "图片框1", true);  // as the box reports a press
+  ASSERT_TRUE(PumpUntil([&] { return Controls().Text("标签_窗口句柄") == std::to_string(window); }));
+  EXPECT_EQ(Controls().Text("标签_状态"), "  窗口句柄:" + std::to_string(window) + " 窗口标题:目标");
+  emit main_window.leftButton("主窗口", "图片框1", false);
+  EXPECT_EQ(program->Env().bound_window.load(), window);
+  EXPECT_TRUE(desktop->FramedWindows().empty());
+  Click("按钮_绑定");
+  EXPECT_TRUE(program->Env().WindowBound());
+  EXPECT_EQ(desktop->BoundWindow(), window);
+}
+
 TEST(TerminationSignalsTest, EachSignalArrivesOnceOnTheGuiThread) {
   TerminationSignals signals_in;
   std::vector<int> heard;

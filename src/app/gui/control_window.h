@@ -29,6 +29,7 @@ class ControlBinder;
 //   closed(window)               the user closed the window (close event accepted).
 // Values the program sets in the models reach the widgets without starting any operation.
 //
+// The size is fixed; a window that takes the whole screen calls setFixedSize again.
 // The models passed in (control model, lists, logs, pictures) must outlive the window.
 class ControlWindow : public QWidget {
   Q_OBJECT

@@ -30,7 +30,8 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
       program_(program),
       messages_(messages),
       main_(std::make_unique<ControlWindow>(MainWindowSpec(), program.Controls())),
-      debug_controls_(std::make_unique<ControlModel>(DebugWindowSpec().id, DebugWindowSpec().controls)) {
+      debug_controls_(std::make_unique<ControlModel>(DebugWindowSpec().id, DebugWindowSpec().controls)),
+      picker_(program.Env().platform, program.Controls(), program.Env().bound_window) {
   messages_.SetOwner(main_.get());
   RunnerEnvironment& env = program_.Env();
   main_->BindList("超级列表框_脚本", env.lists.main);
@@ -65,6 +66,7 @@ void ProgramWindows::StartUp() {
     banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
   }
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
+  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   program_.CreateFolders();
   OpenDebugWindow();
 }
@@ -128,6 +130,7 @@ void ProgramWindows::WireMainWindow() {
   }
   connect(main_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnMainAction);
   connect(main_.get(), &ControlWindow::leftButton, this, &ProgramWindows::OnMainButton);
+  connect(main_.get(), &ControlWindow::timerTick, this, &ProgramWindows::OnMainTimer);
   connect(main_.get(), &ControlWindow::closed, this, [this] { ShutDown(); });
 }
 
@@ -137,6 +140,14 @@ void ProgramWindows::OnMainAction(const QString&, const QString& control) {
 }
 
 void ProgramWindows::OnMainButton(const QString&, const QString& control, bool down) {
+  if (control == "图片框1") {
+    if (down) {
+      StartPick();
+    } else {
+      EndPick();
+    }
+    return;
+  }
   if (!down) return;
   if (control == "编辑框_找色脚本名1") {
     if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
@@ -144,6 +155,31 @@ void ProgramWindows::OnMainButton(const QString&, const QString& control, bool d
     }
   } else if (control == "图片框_广告") {
     QDesktopServices::openUrl(QUrl(kHomePage));
+  }
+}
+
+void ProgramWindows::OnMainTimer(const QString&, const QString& control) {
+  if (control == WindowPicker::kTimer) picker_.Track();
+}
+
+// The target icon travels with the pointer while a window is picked: the box shows no picture
+// and the pointer becomes a cross hair until the button is let go (Qt keeps sending the
+// icon's box the pointer's events wherever the button is let go).
+void ProgramWindows::StartPick() {
+  program_.Scripts().StopScript();
+  program_.Unbind();
+  picker_.Start();
+  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
+    icon->clear();
+    icon->setCursor(Qt::CrossCursor);
+  }
+}
+
+void ProgramWindows::EndPick() {
+  picker_.End();
+  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
+    icon->unsetCursor();
+    icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   }
 }
 

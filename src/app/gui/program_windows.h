@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "binding/window_picker.h"
 #include "core/control_model.h"
 
 namespace qs {
@@ -55,6 +56,9 @@ class ProgramWindows : public QObject {
   void OnMainAction(const QString& window, const QString& control);
   void OnMainButton(const QString& window, const QString& control, bool down);
   void OnDebugAction(const QString& window, const QString& control);
+  void OnMainTimer(const QString& window, const QString& control);
+  void StartPick();
+  void EndPick();
   void OpenDebugWindow();
   void CloseDebugWindow();
   void OpenCompanion(const WindowSpec& spec, bool modal);
@@ -73,6 +77,7 @@ class ProgramWindows : public QObject {
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
   std::map<QString, Operation> main_operations_;
+  WindowPicker picker_;
   // Windows closed from their own signals are deleted later; whatever is still pending goes
   // with the program's windows, before the models it shows are gone.
   std::vector<QPointer<ControlWindow>> closing_;
