@@ -136,7 +136,8 @@ class DesktopTestCase(unittest.TestCase):
 
     def start_target(self, *args, title="练习目标"):
         """Opens the practice target window; returns (process, X window id, events file)."""
-        events = os.path.join(self.session.root, f"target-{len(self.programs)}.jsonl")
+        # A file of its own: an earlier test's target must not answer for this one.
+        events = tempfile.mktemp(prefix="target-", suffix=".jsonl", dir=self.session.root)
         process = ProgramProcess(self.session, [self.config.target, "--title", title, "--events", events, *args],
                                  name="target")
         self.programs.append(RunningProgram(process, self.x))
