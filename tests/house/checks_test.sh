@@ -43,7 +43,7 @@ put src/app/cli/bad.cpp '#include <QWidget>'
 put tests/runner/bad_test.cpp '#include <vector>' '#include <QObject>'
 expected=(
   'src/app/cli/bad.cpp:1: includes <QWidget>: only src/app/gui includes Qt'
-  'tests/runner/bad_test.cpp:2: includes <QObject>: only tests/gui includes Qt'
+  'tests/runner/bad_test.cpp:2: includes <QObject>: only the Qt tests include Qt'
   'src/automation/sim/bad.cpp:1: includes "automation/x11/x11.h": only the program and automation/x11 itself include the automation/x11 backend'
   'src/automation/x11/bad.cpp:1: includes "runner/run.h": runner is above automation'
   'src/core/bad.cpp:2: includes "runner/run.h": runner is above core'

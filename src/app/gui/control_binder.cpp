@@ -39,10 +39,19 @@ void SetItems(QComboBox* combo, const std::vector<std::string>& items) {
 void SetChecked(QAbstractButton* button, QButtonGroup* group, bool checked) {
   if (button->isChecked() == checked) return;
   // An exclusive group refuses to untick its ticked button; the model may want none ticked.
+  // Radio buttons stay auto-exclusive, which is what makes them radio buttons to a screen
+  // reader, so that too is lifted while one is unticked.
   const bool exclusive = group != nullptr && group->exclusive();
-  if (exclusive && !checked) group->setExclusive(false);
+  const bool auto_exclusive = button->autoExclusive();
+  if (!checked) {
+    if (exclusive) group->setExclusive(false);
+    button->setAutoExclusive(false);
+  }
   button->setChecked(checked);
-  if (exclusive && !checked) group->setExclusive(true);
+  if (!checked) {
+    button->setAutoExclusive(auto_exclusive);
+    if (exclusive) group->setExclusive(true);
+  }
 }
 
 void SetTimer(QTimer* timer, const std::string& period_text) {

@@ -63,6 +63,9 @@ QWidget* CreateListView(const ControlSpec& spec, QWidget* parent) {
 
 QWidget* CreateTabs(const ControlSpec& spec, QWidget* parent) {
   auto* tabs = new QTabWidget(parent);
+  // Narrow tabs, so that every caption of a small window's tab bar shows without scrolling.
+  tabs->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
+  tabs->setUsesScrollButtons(false);
   const QString name = ToQString(spec.name);
   for (std::size_t i = 0; i < spec.items.size(); ++i) {
     auto* page = new QWidget(tabs);
@@ -99,7 +102,9 @@ QObject* CreateWidgetOrObject(const ControlSpec& spec, QWidget* parent, QWidget*
     }
     case ControlKind::Radio: {
       auto* radio = new QRadioButton(text, parent);
-      radio->setAutoExclusive(false);  // its group (a QButtonGroup of the window) excludes
+      // Its group (a QButtonGroup of the window) decides which one is ticked; until the
+      // builder puts it in its group, it must not untick radio buttons of other groups.
+      radio->setAutoExclusive(false);
       radio->setChecked(spec.checked);
       return radio;
     }

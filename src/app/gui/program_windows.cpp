@@ -69,6 +69,10 @@ void ProgramWindows::StartUp() {
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   program_.CreateFolders();
   OpenDebugWindow();
+  // The debug window sits at the screen's corner over part of the main window; the main
+  // window is what the user works in, so it comes (back) on top.
+  main_->raise();
+  main_->activateWindow();
 }
 
 void ProgramWindows::ShutDown() {

@@ -83,7 +83,11 @@ class Builder {
         group->setObjectName(ToQString(control.group));
         group->setExclusive(true);
       }
-      group->addButton(static_cast<QRadioButton*>(widget));
+      auto* radio = static_cast<QRadioButton*>(widget);
+      group->addButton(radio);
+      // Only once in its group: a group decides before auto-exclusivity does, and a screen
+      // reader knows a radio button by it.
+      radio->setAutoExclusive(true);
     }
     if (!control.buddy.empty()) {
       if (auto* label = qobject_cast<QLabel*>(built_.controls.value(ToQString(control.buddy)))) label->setBuddy(widget);

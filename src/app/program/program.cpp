@@ -85,7 +85,8 @@ void Program::Shutdown() {
     watches = std::move(retired_watches_);
     if (watch_) watches.push_back(std::move(watch_));
   }
-  watches.clear();  // joins each watch thread; the script controller joins its own when destroyed
+  watches.clear();  // joins each watch thread
+  scripts_.Shutdown();  // joins the runs, which let go of what they held
 }
 
 void Program::OnWindowGone(std::function<void()> callback) {
