@@ -1,8 +1,6 @@
 """The main window as the user first sees it: title, window class, pages, controls with their
 captions and defaults, and the debug window that 按钮1 opens and closes."""
 
-import unittest
-
 import accessibility as ax
 from gui_case import DesktopTestCase
 from program_names import DEBUG_TITLE, LOG, MAIN_CLASS, MAIN_TITLE, STATUS, TAB_CAPTIONS, TAB_CONTROL, WELCOME_START
@@ -60,10 +58,8 @@ class MainWindowTest(DesktopTestCase):
                 if caption is not None:
                     self.assertEqual(accessible.name, caption)
 
-    @unittest.expectedFailure
     def test_radio_buttons_read_as_radio_buttons(self):
-        # Known fault, open: the radio buttons are built with auto-exclusivity off (their button
-        # group excludes), and Qt then reports a checkable button as a check box.
+        # Qt reports a checkable button without auto-exclusivity as a check box.
         for name in ("单选框_循环次", "单选框_循环秒", "单选框_无限循环"):
             with self.subTest(control=name):
                 self.assertEqual(ax.role(self.program.control(name)), "radio button")
