@@ -121,7 +121,15 @@ class RunningProgram:
         accessible = self.control(name, window)
         self.click(name, window)
         self.x.key("ctrl+a")
-        self.x.type_text(value)
+        # xdotool types a character missing from the keyboard map by remapping a spare key, and
+        # two such characters in a row can race: each goes alone, once the one before it shows.
+        typed = ""
+        for character in value:
+            typed += character
+            self.x.type_text(character)
+            if not character.isascii():
+                wait_until(lambda: ax.text(accessible) == typed, STEP_TIMEOUT, f"{name} to hold {typed!r}",
+                           describe=lambda: f"it holds {ax.text(accessible)!r}")
         wait_until(lambda: ax.text(accessible) == value, STEP_TIMEOUT, f"{name} to hold the typed {value!r}",
                    describe=lambda: f"it holds {ax.text(accessible)!r}")
 
