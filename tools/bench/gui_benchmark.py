@@ -107,14 +107,14 @@ def main():
     parser.add_argument("--passes", type=int, default=50)
     parser.add_argument("--window-manager", default="", choices=["", "openbox"])
     options = parser.parse_args()
-    config = Config(options.build)
+    config = Config(os.path.abspath(options.build))  # the programs start in their data folders
     for path in (config.program, config.target, config.probe):
         if not os.access(path, os.X_OK):
             sys.exit(f"missing {path}: build qingsuo, target and e2e_probe first")
 
     session = DesktopSession(options.window_manager or None).start()
     session.export()
-    x = XTools(session.env, config.probe)
+    x = XTools(session.env, config.probe, managed=bool(options.window_manager))
     try:
         print(f"Xvfb {session.display}, window manager: {options.window_manager or 'none'}, "
               f"{options.starts} starts each\n")

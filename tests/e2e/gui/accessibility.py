@@ -162,6 +162,23 @@ def current_tab(container):
     return None
 
 
+def tab_bar_view(container):
+    """(first x, last x) of the part of the tab bar that shows tabs, and its scroll arrows (left,
+    right; None when the tabs fit). The arrows sit over the bar's right end."""
+    for accessible in descendants(container):
+        if role(accessible) != "page tab list":
+            continue
+        x, _, width, _ = extents(accessible)
+        arrows = sorted((child for child in (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+                         if child is not None and role(child) == "push button"
+                         and child.getState().contains(_atspi().STATE_SHOWING)),
+                        key=lambda arrow: extents(arrow)[0])
+        if len(arrows) < 2:
+            return x, x + width, None, None
+        return x, extents(arrows[0])[0], arrows[0], arrows[-1]
+    raise AssertionError("no tab bar")
+
+
 def combo_popup_showing(accessible):
     for child in descendants(accessible):
         if child is not accessible and role(child) == "list":

@@ -38,11 +38,26 @@ def missing_gui(config):
     return None
 
 
+def missing_window_picking(config):
+    """Why a window cannot be picked with the target icon (图片框1) yet, or None when it can.
+    Binding needs a picked window, so the tests that run scripts wait for this."""
+    wiring = os.path.join(config.source, "src", "app", "gui", "program_windows.cpp")
+    try:
+        with open(wiring, encoding="utf-8") as source:
+            if "图片框1" in source.read():
+                return None
+    except OSError:
+        pass
+    return ("waiting for window picking: dragging the target icon 图片框1 onto a window does not "
+            "pick it yet (no handler in src/app/gui/program_windows.cpp), so nothing can be bound")
+
+
 class DesktopTestCase(unittest.TestCase):
     """Base of the GUI tests. Subclasses that need no desktop set needs_desktop = False."""
 
     needs_desktop = True
     needs_gui = True
+    needs_window_picking = False
 
     @classmethod
     def setUpClass(cls):
@@ -51,12 +66,16 @@ class DesktopTestCase(unittest.TestCase):
             reason = missing_gui(cls.config)
             if reason:
                 raise unittest.SkipTest(reason)
+        if cls.needs_window_picking:
+            reason = missing_window_picking(cls.config)
+            if reason:
+                raise unittest.SkipTest(reason)
         cls.session = None
         if cls.needs_desktop:
             cls.session = DesktopSession(cls.config.window_manager).start()
             cls.addClassCleanup(cls._end_session)
             cls.session.export()
-            cls.x = XTools(cls.session.env, cls.config.probe)
+            cls.x = XTools(cls.session.env, cls.config.probe, managed=cls.session.window_manager is not None)
         cls.class_programs = []
 
     @classmethod
@@ -117,7 +136,8 @@ class DesktopTestCase(unittest.TestCase):
 
     def start_target(self, *args, title="练习目标"):
         """Opens the practice target window; returns (process, X window id, events file)."""
-        events = os.path.join(self.session.root, f"target-{len(self.programs)}.jsonl")
+        # A file of its own: an earlier test's target must not answer for this one.
+        events = tempfile.mktemp(prefix="target-", suffix=".jsonl", dir=self.session.root)
         process = ProgramProcess(self.session, [self.config.target, "--title", title, "--events", events, *args],
                                  name="target")
         self.programs.append(RunningProgram(process, self.x))

@@ -50,15 +50,16 @@ def shows_handle(text, window):
 def pick_window(program, window):
     """Drags the target icon (图片框1) onto the window and lets go once the handle label names
     it, as a user picks a window."""
+    program.raise_window()
     icon = ax.extents(program.control("图片框1"))
     x, y, width, height = program.x.geometry(window)
     start = (icon[0] + icon[2] // 2, icon[1] + icon[3] // 2)
     over = (x + width // 2, y + height // 2)
-    program.x.xdotool("mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1")
+    program.x.move_to(*start)
+    program.x.xdotool("mousedown", "1")
     try:
         for step in range(1, 5):
-            program.x.xdotool("mousemove", "--sync", str(start[0] + (over[0] - start[0]) * step // 4),
-                              str(start[1] + (over[1] - start[1]) * step // 4))
+            program.x.move_to(start[0] + (over[0] - start[0]) * step // 4, start[1] + (over[1] - start[1]) * step // 4)
         program.wait_for_text("标签_窗口句柄", lambda text: shows_handle(text, window), f"the window {window}")
     finally:
         program.x.xdotool("mouseup", "1")

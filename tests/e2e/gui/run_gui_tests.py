@@ -81,12 +81,15 @@ def main():
     if options.child:
         return run_child(options.child)
 
+    def absolute(path):  # the programs start in their data folders
+        return os.path.abspath(path) if path else ""
+
     env = dict(os.environ)
     env.update({
-        "QINGSUO_E2E_PROGRAM": options.program or "",
-        "QINGSUO_E2E_TARGET": options.target or "",
-        "QINGSUO_E2E_PROBE": options.probe or "",
-        "QINGSUO_E2E_SOURCE": options.source or "",
+        "QINGSUO_E2E_PROGRAM": absolute(options.program),
+        "QINGSUO_E2E_TARGET": absolute(options.target),
+        "QINGSUO_E2E_PROBE": absolute(options.probe),
+        "QINGSUO_E2E_SOURCE": absolute(options.source),
         "QINGSUO_E2E_WM": "" if options.window_manager == "none" else options.window_manager,
         "PYTHONDONTWRITEBYTECODE": "1",
     })

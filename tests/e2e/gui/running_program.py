@@ -15,6 +15,10 @@ class RunningProgram:
         self.x = x
         self.app = None
 
+    @property
+    def pid(self):
+        return self.process.pid
+
     def wait_for_window(self, title=MAIN_TITLE, timeout=START_TIMEOUT):
         """Waits until the program shows the window titled title on the accessibility bus."""
 
@@ -65,17 +69,37 @@ class RunningProgram:
         tab = ax.page_tab(tabs, caption)
         if tab is None:
             raise AssertionError(f"no page {caption!r}; pages: {ax.tab_captions(tabs)}")
+        self.raise_window()
+        self._scroll_into_view(tabs, tab, caption)
         self.x.click_box(ax.extents(tab))
         wait_until(lambda: ax.current_tab(tabs) == caption, STEP_TIMEOUT, f"the page {caption!r} to show",
                    describe=lambda: f"showing {ax.current_tab(tabs)!r}")
 
+    def _scroll_into_view(self, tabs, tab, caption):
+        """When the tabs do not fit, the tab bar shows scroll arrows over its right end; a user
+        clicks them until the wanted tab is whole in view."""
+        for _ in range(len(ax.tab_captions(tabs)) + 1):
+            shown_from, shown_to, left, right = ax.tab_bar_view(tabs)
+            x, _, width, _ = ax.extents(tab)
+            if shown_from <= x and x + width <= shown_to:
+                return
+            arrow = right if x + width > shown_to else left
+            if arrow is None:
+                break
+            self.x.click_box(ax.extents(arrow))
+        raise AssertionError(f"the tab {caption!r} cannot be brought into view")
+
     def press(self, name, window=MAIN_TITLE):
         ax.press(self.control(name, window))
 
+    def raise_window(self, title=MAIN_TITLE):
+        self.x.raise_window(self.x_window(title))
+
     def click(self, name, window=MAIN_TITLE):
-        """A real click (XTest) in the middle of the control."""
+        """A real click (XTest) in the middle of the control, its window raised first."""
         if window == MAIN_TITLE:
             self.show_page_of(name)
+        self.raise_window(window)
         self.x.click_box(ax.extents(self.control(name, window)))
 
     def text(self, name, window=MAIN_TITLE):
@@ -97,7 +121,15 @@ class RunningProgram:
         accessible = self.control(name, window)
         self.click(name, window)
         self.x.key("ctrl+a")
-        self.x.type_text(value)
+        # xdotool types a character missing from the keyboard map by remapping a spare key, and
+        # two such characters in a row can race: each goes alone, once the one before it shows.
+        typed = ""
+        for character in value:
+            typed += character
+            self.x.type_text(character)
+            if not character.isascii():
+                wait_until(lambda: ax.text(accessible) == typed, STEP_TIMEOUT, f"{name} to hold {typed!r}",
+                           describe=lambda: f"it holds {ax.text(accessible)!r}")
         wait_until(lambda: ax.text(accessible) == value, STEP_TIMEOUT, f"{name} to hold the typed {value!r}",
                    describe=lambda: f"it holds {ax.text(accessible)!r}")
 
@@ -122,6 +154,7 @@ class RunningProgram:
             raise AssertionError(f"{name} has no item {index}: {items}")
         if window == MAIN_TITLE:
             self.show_page_of(name)
+        self.raise_window(window)
         self.x.click_box(ax.extents(combo))
         wait_until(lambda: ax.combo_popup_showing(combo), STEP_TIMEOUT, f"the list of {name} to open")
         self.x.key("Home", *(["Down"] * index), "Return")

@@ -12,7 +12,6 @@ CONTROLS = [
     (MAIN_TITLE, "按钮_全部停止", "push button", "全停Shift+F10"),
     (MAIN_TITLE, "按钮_导入脚本", "push button", "导入脚本"),
     (MAIN_TITLE, "按钮1", "push button", "调试信息窗口"),
-    (MAIN_TITLE, "单选框_无限循环", "radio button", "无限循环"),
     (MAIN_TITLE, "选择框_保护盾", "check box", "启用保护盾"),
     (MAIN_TITLE, "编辑框_找色相似度", "text", "找色相似度"),  # named by the label beside it
     (MAIN_TITLE, "组合框_鼠标模式", "combo box", None),
@@ -58,6 +57,13 @@ class MainWindowTest(DesktopTestCase):
                 self.assertEqual(ax.role(accessible), role)
                 if caption is not None:
                     self.assertEqual(accessible.name, caption)
+
+    def test_radio_buttons_read_as_radio_buttons(self):
+        # Qt reports a checkable button without auto-exclusivity as a check box.
+        for name in ("单选框_循环次", "单选框_循环秒", "单选框_无限循环"):
+            with self.subTest(control=name):
+                self.assertEqual(ax.role(self.program.control(name)), "radio button")
+        self.assertEqual(self.program.control("单选框_无限循环").name, "无限循环")
 
     def test_a_start_without_settings_shows_the_form_defaults(self):
         for name, expected in DEFAULT_TEXTS.items():

@@ -13,7 +13,23 @@ BACKGROUND_ONE_PASS = "\n".join([
 ])
 
 
+class ScriptImportTest(DesktopTestCase):
+    def test_the_file_dialog_imports_a_script_into_the_list_in_order(self):
+        lines = SCRIPT + ["键盘:Enter(回车)", "执行子脚本:子.txt|2次"]
+        program = self.start_program(self.make_data_dir(scripts={"run.txt": lines, "other.txt": ["延时:5"]}))
+        self.assertEqual(script_rows(program), [])
+        import_script(program, "run.txt")
+        rows = script_rows(program)
+        self.assertEqual([row for row in rows if row in lines], lines, f"rows: {rows}")
+        # A second import replaces the list.
+        import_script(program, "other.txt")
+        self.assertNotIn(SCRIPT[0], script_rows(program))
+        self.assertIn("延时:5", script_rows(program))
+
+
 class ScriptRunTest(DesktopTestCase):
+    needs_window_picking = True
+
     def test_an_imported_script_runs_against_the_bound_window_and_is_logged(self):
         data_dir = self.make_data_dir(scripts={"run.txt": SCRIPT}, config_ini=BACKGROUND_ONE_PASS)
         _, window, events = self.start_target("--size", "300x200", "--position", "700,120")

@@ -2,6 +2,7 @@
 later start reads back, what a hand-edited file shows, and a file that cannot be written."""
 
 import os
+import unittest
 
 import accessibility as ax
 from gui_case import DesktopTestCase
@@ -49,14 +50,15 @@ class SettingsFileTest(DesktopTestCase):
         program = self.start_program(data_dir)
         self.assertFalse(os.path.exists(self.config_path(data_dir)), "nothing is written before 保存")
 
-        program.type_into("编辑框_找色相似度", "0.75")  # typed key by key
-        program.set_text("编辑框_找色脚本名1", "打怪.txt")  # set as an assistive tool sets it
+        # As a user does it: keys typed, items chosen from the open list, boxes clicked.
+        program.type_into("编辑框_找色相似度", "0.75")
+        program.type_into("编辑框_找色脚本名1", "打怪.txt")
         program.select_item("组合框_鼠标模式", 2)
-        program.show_page_of("选择框_找色条件1")
-        program.set_checked("选择框_找色条件1", True)
-        program.show_page_of("单选框_循环秒")
-        program.press("单选框_循环秒")
-        program.set_text("编辑框_循环秒", "30")
+        program.click("选择框_找色条件1")
+        program.click("单选框_循环秒")
+        program.type_into("编辑框_循环秒", "30")
+        self.assertTrue(program.checked("选择框_找色条件1"))
+        self.assertTrue(program.checked("单选框_循环秒"))
         raw = self.save(program, data_dir)
 
         sections = parse_ini(raw)
@@ -86,6 +88,23 @@ class SettingsFileTest(DesktopTestCase):
         self.assertTrue(again.checked("单选框_循环秒"))
         self.assertEqual(again.text("编辑框_循环秒"), "30")
         self.assertEqual(again.text("编辑框_循环次"), "")
+
+    @unittest.expectedFailure
+    def test_changes_made_through_the_accessibility_interface_are_saved(self):
+        # Known fault, open: the widgets follow an assistive tool (the text set, the box ticked,
+        # the radio button chosen), but the control model, and so 保存, does not: it listens to
+        # textEdited and clicked only, which such changes do not emit.
+        data_dir = self.make_data_dir()
+        program = self.start_program(data_dir)
+        program.set_text("编辑框_找色脚本名1", "打怪.txt")
+        program.set_checked("选择框_找色条件1", True)
+        program.show_page_of("单选框_循环秒")
+        program.press("单选框_循环秒")
+        self.assertTrue(program.checked("单选框_循环秒"))
+        values = {name: dict(keys) for name, keys in parse_ini(self.save(program, data_dir))}
+        self.assertEqual(values["找色操作1"].get("脚本名"), "打怪.txt")
+        self.assertEqual(values["找色操作1"].get("启动条件"), "0")
+        self.assertEqual(values["循环时间"].get("选择"), "1")
 
     def test_a_hand_edited_file_is_shown_as_written(self):
         data_dir = self.make_data_dir(config_ini="\n".join([

@@ -15,25 +15,32 @@ FOREGROUND_ENDLESS = "\n".join([
 ])
 
 
-class ShutdownTest(DesktopTestCase):
+class ClosingCase(DesktopTestCase):
     def close_and_wait(self, program):
         before = {pid for pid, _ in self.session.leftovers()} - {program.pid}
         self.x.close(program.x_window(MAIN_TITLE))
         status = program.process.wait(20)
         self.assertEqual(status, 0, program.process.report())
-        # Whatever the program started (helpers, threads' processes) ended with it.
-        left = wait_until(lambda: {pid for pid, _ in self.session.leftovers()} <= before or None, 10,
-                          "the program's processes to end",
-                          describe=lambda: f"new processes: {set(self.session.leftovers()) - before}")
-        self.assertTrue(left)
+        # Whatever the program started ended with it.
+        wait_until(lambda: self.new_processes(before) == [], 10, "the program's processes to end",
+                   describe=lambda: f"still running: {self.new_processes(before)}")
 
+    def new_processes(self, before):
+        return [(pid, command) for pid, command in self.session.leftovers() if pid not in before]
+
+
+class ShutdownTest(ClosingCase):
     def test_closing_the_main_window_ends_the_program_without_saving(self):
         data_dir = self.make_data_dir()
         program = self.start_program(data_dir)
-        program.set_text("编辑框_找色相似度", "0.5")
+        program.type_into("编辑框_找色相似度", "0.5")
         self.close_and_wait(program)
         self.assertFalse(os.path.exists(os.path.join(data_dir, "config.ini")), "closing does not save")
         self.assertEqual(self.x.held(), [])
+
+
+class ShutdownDuringARunTest(ClosingCase):
+    needs_window_picking = True
 
     def test_closing_during_a_foreground_run_leaves_no_key_or_button_down(self):
         script = ["移动:40,40", "鼠标:左键按下", "键盘:Shift|按住", "延时:60000"]

@@ -4,10 +4,13 @@ through xdotool (XTest), the way a user's hands reach the program."""
 import re
 import subprocess
 
+from waiting import wait_until
+
 
 class XTools:
-    def __init__(self, env, probe=None):
+    def __init__(self, env, probe=None, managed=False):
         self.env = env
+        self.managed = managed  # a window manager runs: raising goes through it
         self.probe = probe  # the end-to-end probe: client geometry and held inputs as X sees them
 
     def run(self, *args, timeout=15, check=True):
@@ -58,8 +61,21 @@ class XTools:
         """Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does."""
         self.run(self.probe, "close", str(window))
 
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def move_to(self, x, y):
+        """Moves the pointer and waits until X reports it there (xdotool's own --sync waits
+        forever when the pointer is already in place)."""
+        self.xdotool("mousemove", str(x), str(y))
+        wait_until(lambda: self.pointer() == (x, y), 10, f"the pointer at ({x}, {y})",
+                   describe=lambda: f"it is at {self.pointer()}")
+
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
+        self.move_to(x, y)
+        self.xdotool("click", str(button))
 
     def click_box(self, box, button=1):
         x, y, width, height = box
@@ -67,12 +83,11 @@ class XTools:
 
     def drag(self, start, end, button=1):
         """Presses at start, moves in a few steps to end and releases there."""
-        self.xdotool("mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", str(button))
+        self.move_to(*start)
+        self.xdotool("mousedown", str(button))
         steps = 4
         for step in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * step // steps
-            y = start[1] + (end[1] - start[1]) * step // steps
-            self.xdotool("mousemove", "--sync", str(x), str(y))
+            self.move_to(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps)
         self.xdotool("mouseup", str(button))
 
     def key(self, *keys):
@@ -81,5 +96,11 @@ class XTools:
     def type_text(self, text):
         self.xdotool("type", "--delay", "20", "--", text)
 
-    def activate(self, window):
-        self.xdotool("windowactivate", "--sync", str(window), check=False)
+    def raise_window(self, window):
+        """Brings the window to the top, so a click at its place reaches it and not a window
+        that overlaps it (the debug window overlaps the main window's top left)."""
+        if self.managed:
+            self.xdotool("windowactivate", "--sync", str(window))
+        else:
+            self.xdotool("windowraise", str(window))
+            self.run("xwininfo", "-root", "-children")  # a round trip: the raise is done
