@@ -85,7 +85,7 @@ void Program::Shutdown() {
     watches = std::move(retired_watches_);
     if (watch_) watches.push_back(std::move(watch_));
   }
-  watches.clear();  // joins each watch thread
+  watches.clear();      // joins each watch thread
   scripts_.Shutdown();  // joins the runs, which let go of what they held
 }
 

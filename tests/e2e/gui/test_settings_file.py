@@ -89,11 +89,9 @@ class SettingsFileTest(DesktopTestCase):
         self.assertEqual(again.text("编辑框_循环秒"), "30")
         self.assertEqual(again.text("编辑框_循环次"), "")
 
-    @unittest.expectedFailure
     def test_changes_made_through_the_accessibility_interface_are_saved(self):
-        # Known fault, open: the widgets follow an assistive tool (the text set, the box ticked,
-        # the radio button chosen), but the control model, and so 保存, does not: it listens to
-        # textEdited and clicked only, which such changes do not emit.
+        # An assistive tool sets a text, toggles a box and chooses a radio button without a key
+        # press or a click; 保存 writes what it did.
         data_dir = self.make_data_dir()
         program = self.start_program(data_dir)
         program.set_text("编辑框_找色脚本名1", "打怪.txt")
