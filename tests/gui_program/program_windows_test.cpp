@@ -64,18 +64,22 @@ class BoxCloser {
   }
 };
 
-// Chooses `path` in the next file dialog.
-void ChooseInNextFileDialog(const QString& path) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [path, poll] {
+// Acts on the next file dialog as soon as it is open.
+void OnNextFileDialog(std::function<void(QFileDialog*)> act) {
+  QTimer::singleShot(10, [act] {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      dialog->selectFile(path);
-      QMetaObject::invokeMethod(dialog, "accept");
-      return;
+      act(dialog);
+    } else {
+      OnNextFileDialog(act);
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+}
+
+void ChooseInNextFileDialog(const QString& path) {
+  OnNextFileDialog([path](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
 }
 
 class ProgramWindowsTest : public ::testing::Test {
@@ -187,15 +191,7 @@ TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInThe
 TEST_F(ProgramWindowsTest, ACancelledImportChangesNothing) {
   Start();
   program->Env().lists.main.SetLines({"延时:1"});
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      QMetaObject::invokeMethod(dialog, "reject");
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  OnNextFileDialog([](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
   Click("按钮_导入脚本");
   EXPECT_EQ(program->Env().lists.main.LineTexts(), (std::vector<std::string>{"延时:1"}));
 }
