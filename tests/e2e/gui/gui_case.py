@@ -5,7 +5,6 @@ attached to every failure."""
 import json
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
@@ -27,49 +26,14 @@ class Config:
         self.window_manager = os.environ.get("QINGSUO_E2E_WM", "") or None
 
 
-def missing_gui(config):
-    """Why the program cannot be tested through its windows yet, or None when it can."""
-    if not config.program or not os.access(config.program, os.X_OK):
-        return f"the program {config.program!r} is not built"
-    needed = subprocess.run(["readelf", "-d", config.program], capture_output=True, text=True).stdout
-    if "libQt6Widgets" not in needed:
-        return ("waiting for the GUI: the program is not linked with Qt Widgets yet, so `qingsuo` "
-                "with no arguments opens no main window")
-    return None
-
-
-def missing_window_picking(config):
-    """Why a window cannot be picked with the target icon (图片框1) yet, or None when it can.
-    Binding needs a picked window, so the tests that run scripts wait for this."""
-    wiring = os.path.join(config.source, "src", "app", "gui", "program_windows.cpp")
-    try:
-        with open(wiring, encoding="utf-8") as source:
-            if "图片框1" in source.read():
-                return None
-    except OSError:
-        pass
-    return ("waiting for window picking: dragging the target icon 图片框1 onto a window does not "
-            "pick it yet (no handler in src/app/gui/program_windows.cpp), so nothing can be bound")
-
-
 class DesktopTestCase(unittest.TestCase):
     """Base of the GUI tests. Subclasses that need no desktop set needs_desktop = False."""
 
     needs_desktop = True
-    needs_gui = True
-    needs_window_picking = False
 
     @classmethod
     def setUpClass(cls):
         cls.config = Config()
-        if cls.needs_gui:
-            reason = missing_gui(cls.config)
-            if reason:
-                raise unittest.SkipTest(reason)
-        if cls.needs_window_picking:
-            reason = missing_window_picking(cls.config)
-            if reason:
-                raise unittest.SkipTest(reason)
         cls.session = None
         if cls.needs_desktop:
             cls.session = DesktopSession(cls.config.window_manager).start()

@@ -28,8 +28,6 @@ class ScriptImportTest(DesktopTestCase):
 
 
 class ScriptRunTest(DesktopTestCase):
-    needs_window_picking = True
-
     def test_an_imported_script_runs_against_the_bound_window_and_is_logged(self):
         data_dir = self.make_data_dir(scripts={"run.txt": SCRIPT}, config_ini=BACKGROUND_ONE_PASS)
         _, window, events = self.start_target("--size", "300x200", "--position", "700,120")

@@ -40,8 +40,6 @@ class ShutdownTest(ClosingCase):
 
 
 class ShutdownDuringARunTest(ClosingCase):
-    needs_window_picking = True
-
     def test_closing_during_a_foreground_run_leaves_no_key_or_button_down(self):
         script = ["移动:40,40", "鼠标:左键按下", "键盘:Shift|按住", "延时:60000"]
         data_dir = self.make_data_dir(scripts={"hold.txt": script}, config_ini=FOREGROUND_ENDLESS)
