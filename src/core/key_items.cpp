@@ -1,5 +1,7 @@
 #include "core/key_items.h"
 
+#include <utility>
+
 namespace qs {
 
 namespace {
@@ -12,7 +14,12 @@ std::vector<std::string> Range(char first, char last) {
 
 std::vector<std::string> FunctionKeys() {
   std::vector<std::string> names;
-  for (int n = 1; n <= 12; ++n) names.push_back("F" + std::to_string(n));
+  for (int n = 1; n <= 12; ++n) {
+    // Appended, not "F" + ...: GCC 12 at -O3 misreads that as an overlapping copy (-Wrestrict).
+    std::string name = "F";
+    name += std::to_string(n);
+    names.push_back(std::move(name));
+  }
   return names;
 }
 
