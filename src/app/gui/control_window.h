@@ -18,7 +18,7 @@ class ControlBinder;
 // One window of the program, built from its table and bound to its ControlModel: the title,
 // client size (fixed) and position of the WindowSpec, every control (BuildControls) with the
 // control name as objectName, and a ControlBinder between the widgets and the model.
-// objectName of the window is the spec's id ("主窗口", ...).
+// objectName of the window is its table's window id ("主窗口", ...).
 //
 // The program reacts to the signals; it never reads a widget, it reads the models:
 //   userAction(window, control)  a user's click, choice, edit, page change or row choice,
