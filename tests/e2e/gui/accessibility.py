@@ -117,6 +117,13 @@ def set_text(accessible, value):
         raise AssertionError(f"{accessible.description}: the text could not be set")
 
 
+def insert_at_caret(accessible, value):
+    """Inserts value where the caret stands, as an input method commits a composed word."""
+    offset = accessible.queryText().caretOffset
+    if not accessible.queryEditableText().insertText(offset, value, len(value)):
+        raise AssertionError(f"{accessible.description}: the text could not be inserted")
+
+
 def checked(accessible):
     return accessible.getState().contains(_atspi().STATE_CHECKED)
 

@@ -117,21 +117,26 @@ class RunningProgram:
                    describe=lambda: f"it holds {ax.text(accessible)!r}")
 
     def type_into(self, name, value, window=MAIN_TITLE):
-        """Clicks into the edit box, selects what it holds and types value key by key."""
+        """Clicks into the edit box, clears it and enters value: plain characters key by key,
+        others as an input method commits them (inserted at the caret).
+
+        Typing a character the keyboard map lacks needs xdotool to remap a spare key for it, and
+        under a window manager the key event can reach the program after the map is restored,
+        losing the character. Users enter such text through an input method anyway."""
         accessible = self.control(name, window)
         self.click(name, window)
-        self.x.key("ctrl+a")
-        # xdotool types a character missing from the keyboard map by remapping a spare key, and
-        # two such characters in a row can race: each goes alone, once the one before it shows.
+        self.x.key("ctrl+a", "BackSpace")
+        wait_until(lambda: ax.text(accessible) == "", STEP_TIMEOUT, f"{name} to be cleared",
+                   describe=lambda: f"it holds {ax.text(accessible)!r}")
         typed = ""
         for character in value:
             typed += character
-            self.x.type_text(character)
-            if not character.isascii():
-                wait_until(lambda: ax.text(accessible) == typed, STEP_TIMEOUT, f"{name} to hold {typed!r}",
-                           describe=lambda: f"it holds {ax.text(accessible)!r}")
-        wait_until(lambda: ax.text(accessible) == value, STEP_TIMEOUT, f"{name} to hold the typed {value!r}",
-                   describe=lambda: f"it holds {ax.text(accessible)!r}")
+            if character.isascii():
+                self.x.type_text(character)
+            else:
+                ax.insert_at_caret(accessible, character)
+            wait_until(lambda: ax.text(accessible) == typed, STEP_TIMEOUT, f"{name} to hold {typed!r}",
+                       describe=lambda: f"it holds {ax.text(accessible)!r}")
 
     def checked(self, name, window=MAIN_TITLE):
         return ax.checked(self.control(name, window))
