@@ -81,6 +81,9 @@ class PlatformServices {
   // Inverts four 3-pixel bands just inside the window's screen rectangle; a second call
   // with the same rectangle restores the screen. Does nothing for an empty or missing window.
   virtual void InvertFrame(WindowHandle window) = 0;
+  // Asks the window and every window inside it to draw themselves again, so that nothing drawn
+  // over them (an inverted frame whose window changed between two inversions) is left behind.
+  virtual void Repaint(WindowHandle window) = 0;
 
   virtual std::unique_ptr<HotkeyRegistry> CreateHotkeys() = 0;
 

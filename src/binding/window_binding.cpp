@@ -54,8 +54,7 @@ bool BindTarget(AutomationPlugin& plugin, WindowHandle window, const BindModes& 
   if (window == 0) return false;
   if (modes.mouse == "dx" || modes.mouse == "dx2" || modes.keyboard == "dx") plugin.SetWindowState(window, 1);
   wait(std::chrono::milliseconds(300));
-  plugin.BindWindow(window, modes.display, modes.mouse, modes.keyboard, 0);
-  return true;
+  return plugin.BindWindow(window, modes.display, modes.mouse, modes.keyboard, 0) == 1;
 }
 
 }  // namespace qs

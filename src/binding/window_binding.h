@@ -34,7 +34,8 @@ using BindWait = std::function<void(std::chrono::milliseconds)>;
 // Binds the automation object to `window` as the bind button does, in this order: with the
 // "dx2" display mode the window is first moved so that its right edge ends 50 pixels past the
 // screen's; with a "dx"/"dx2" mouse mode or the "dx" keyboard mode the window is activated;
-// then 300 ms pass and BindWindow is called. False (nothing done) when `window` is 0.
+// then 300 ms pass and BindWindow is called. False when `window` is 0 (nothing done) or
+// BindWindow refused the window.
 bool BindTarget(AutomationPlugin& plugin, WindowHandle window, const BindModes& modes, int screen_width,
                 const BindWait& wait);
 

@@ -59,6 +59,9 @@ void WindowPicker::End() {
   controls_.SetEnabled("按钮_绑定", true);
   if (frame_shown_) platform_.InvertFrame(last_framed_);
   frame_shown_ = false;
+  // The window may have drawn itself between two inversions; its own drawing wipes what is left.
+  if (last_framed_ != 0) platform_.Repaint(last_framed_);
+  last_framed_ = 0;
 }
 
 bool WindowPicker::Picking() const {

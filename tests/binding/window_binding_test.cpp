@@ -47,14 +47,15 @@ TEST(WindowBindingTest, BindsInTheButtonsOrder) {
         .WillOnce(DoAll(SetArgReferee<1>(640), SetArgReferee<2>(480), Return(1)));
     EXPECT_CALL(plugin, MoveWindow(7u, 1920 - 640 + 50, 0));
     EXPECT_CALL(plugin, SetWindowState(7u, 1));
-    EXPECT_CALL(plugin, BindWindow(7u, "dx2", "windows", "dx", 0));
+    EXPECT_CALL(plugin, BindWindow(7u, "dx2", "windows", "dx", 0)).WillOnce(Return(1));
   }
   EXPECT_TRUE(BindTarget(plugin, 7, {"dx2", "windows", "dx"}, 1920, wait));
   EXPECT_EQ(waits, std::vector<long long>{300});
 
   // Background modes that need no activation bind straight away; window 0 binds nothing.
-  EXPECT_CALL(plugin, BindWindow(7u, "gdi", "windows", "windows", 0));
+  EXPECT_CALL(plugin, BindWindow(7u, "gdi", "windows", "windows", 0)).WillOnce(Return(1)).WillOnce(Return(0));
   EXPECT_TRUE(BindTarget(plugin, 7, {"gdi", "windows", "windows"}, 1920, wait));
+  EXPECT_FALSE(BindTarget(plugin, 7, {"gdi", "windows", "windows"}, 1920, wait)) << "the object refused the window";
   EXPECT_FALSE(BindTarget(plugin, 0, {"gdi", "dx", "windows"}, 1920, wait));
 }
 

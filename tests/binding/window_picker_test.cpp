@@ -49,6 +49,8 @@ TEST_F(WindowPickerTest, EachTickNamesTheWindowUnderThePointerAndBlinksItsFrame)
   EXPECT_EQ(picked.load(), second);
   EXPECT_TRUE(controls.Enabled("按钮_绑定"));
   EXPECT_TRUE(desktop.FramedWindows().empty());
+  EXPECT_EQ(desktop.RepaintCount(second), 1) << "the last framed window draws itself again";
+  EXPECT_EQ(desktop.RepaintCount(first), 0);
   EXPECT_EQ(controls.Text("时钟1"), "0");
   EXPECT_FALSE(picker.Picking());
 }

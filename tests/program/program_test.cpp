@@ -98,13 +98,69 @@ TEST_F(ProgramTest, BindAndUnbindKeepBoundInOnePlace) {
   EXPECT_EQ(messages.shown[0].text, "你没有绑定窗口,请先绑定游戏窗口");
 }
 
-TEST_F(ProgramTest, BindingWithoutAPickedWindowSaysSoAndStillCountsAsBound) {
+// A bind that did not happen must not show "bound": scripts would act on the whole screen.
+TEST_F(ProgramTest, ABindThatFailsSaysSoAndLeavesTheProgramUnbound) {
+  struct Case {
+    const char* what;
+    WindowHandle picked;
+  };
+  for (const Case& c : {Case{"nothing picked", 0}, Case{"a window that went away", 987654}}) {
+    SCOPED_TRACE(c.what);
+    RecordingMessages seen;
+    auto program = Make(seen);
+    program->Env().bound_window.store(c.picked);
+    program->Bind();
+    ASSERT_EQ(seen.shown.size(), 1u);
+    EXPECT_EQ(seen.shown[0].text, "窗口不存在,绑定失败,请重新获取窗口。");
+    EXPECT_EQ(seen.shown[0].caption, "青梭提示!");
+    EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+    EXPECT_FALSE(program->Env().WindowBound());
+    EXPECT_EQ(desktop->BoundWindow(), 0u);
+  }
+}
+
+TEST_F(ProgramTest, StopAllStopsTheRegisteredWorkersAndUnbindsEvenWhenNothingRuns) {
   auto program = Make(messages);
-  program->Bind();
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "窗口不存在,绑定失败,请重新获取窗口。");
-  EXPECT_EQ(messages.shown[0].caption, "青梭提示!");
-  EXPECT_FALSE(program->Controls().Enabled("按钮_绑定"));
+  std::atomic<int> stops{0};
+  program->AddStopper([&] { ++stops; });
+  program->BindWindow(window);
+  program->StopAll();
+  EXPECT_EQ(stops.load(), 1);
+  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_EQ(desktop->BoundWindow(), 0u);
+  EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
+  program->StopRuns();  // a new pick or a mode change
+  EXPECT_EQ(stops.load(), 2);
+}
+
+// The hidden window is the one that comes back, whatever was picked since, and the program
+// brings it back when it ends.
+TEST_F(ProgramTest, HideAndShowMoveTheHiddenTopLevelWindowAndNothingElse) {
+  const WindowHandle child = desktop->AddWindow("子", {110, 110, 50, 50}, 0xFFFFFF, window);
+  const WindowHandle other = desktop->AddWindow("另一个", {600, 100, 100, 100});
+  const ScreenRect screen = desktop->ScreenSize();
+  auto program = Make(messages);
+
+  program->HideOrShow();  // nothing picked: nothing happens
+  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
+
+  program->Controls().SetText("标签_窗口句柄", std::to_string(child));
+  program->HideOrShow();
+  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "显示");
+  EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{screen.width, screen.height, 400, 300}))
+      << "the top-level window that holds the picked child moves off the screen";
+
+  program->Controls().SetText("标签_窗口句柄", std::to_string(other));
+  program->HideOrShow();
+  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
+  EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{100, 100, 400, 300}));
+  EXPECT_EQ(desktop->WindowRect(other), (ScreenRect{600, 100, 100, 100})) << "the new pick stays put";
+
+  program->Controls().SetText("标签_窗口句柄", std::to_string(window));
+  program->HideOrShow();
+  program->Shutdown();
+  EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{100, 100, 400, 300})) << "brought back at the end";
+  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
 }
 
 TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {

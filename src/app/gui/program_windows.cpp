@@ -1,5 +1,6 @@
 #include "app/gui/program_windows.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPixmap>
@@ -61,10 +62,7 @@ void ProgramWindows::StartUp() {
   LoadSettings(SettingsPath(), controls);
   controls.SetSelectedIndex("组合框_测试键盘操作", kTestKeyDefault);
   main_->show();
-  if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) {
-    banner->setGeometry(2, 8, 280, 85);
-    banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
-  }
+  if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   program_.CreateFolders();
@@ -102,6 +100,7 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_保存", [this] { SaveSettingsClicked(); }},
       {"按钮_全部停止", [this] { program_.StopAll(); }},
       {"按钮_绑定", [this] { program_.Bind(); }},
+      {"按钮_隐藏", [this] { program_.HideOrShow(); }},
       {"组合框_鼠标模式", [this] { ModeChanged(); }},
       {"组合框_键盘模式", [this] { ModeChanged(); }},
       {"组合框_色图模式", [this] { ModeChanged(); }},
@@ -167,21 +166,25 @@ void ProgramWindows::OnMainTimer(const QString&, const QString& control) {
 }
 
 // The target icon travels with the pointer while a window is picked: the box shows no picture
-// and the pointer becomes a cross hair until the button is let go (Qt keeps sending the
-// icon's box the pointer's events wherever the button is let go).
+// and the pointer becomes the target until the button is let go. The box grabs the pointer,
+// so the release is seen wherever it happens, over any window.
 void ProgramWindows::StartPick() {
-  program_.Scripts().StopScript();
+  program_.StopRuns();
   program_.Unbind();
   picker_.Start();
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
     icon->clear();
-    icon->setCursor(Qt::CrossCursor);
+    const QPixmap target(":/qingsuo/target.png");
+    const QCursor cursor(target, target.width() / 2, target.height() / 2);
+    icon->setCursor(cursor);
+    icon->grabMouse(cursor);
   }
 }
 
 void ProgramWindows::EndPick() {
   picker_.End();
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
+    icon->releaseMouse();
     icon->unsetCursor();
     icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   }
@@ -189,7 +192,7 @@ void ProgramWindows::EndPick() {
 
 void ProgramWindows::ModeChanged() {
   // The new modes take effect at the next bind.
-  program_.Scripts().StopScript();
+  program_.StopRuns();
   program_.Unbind();
 }
 

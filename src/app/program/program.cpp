@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/main_window_controls.h"
+#include "core/number_text.h"
 #include "watch/watch_steps.h"
 
 namespace qs {
@@ -23,7 +24,8 @@ Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort&
     : controls_("主窗口", MainWindowControls()),
       env_(controls_, platform, sound, messages, std::move(data_dir)),
       scripts_(env_),
-      bind_wait_(bind_wait ? std::move(bind_wait) : BindWait(SleepFor)) {
+      bind_wait_(bind_wait ? std::move(bind_wait) : BindWait(SleepFor)),
+      hider_(platform) {
   RegisterWatchSteps(env_.steps);
   for (int kind = 0; kind < kLineKindCount; ++kind) {
     if (static_cast<LineKind>(kind) != LineKind::Unknown && !env_.steps.Has(static_cast<LineKind>(kind))) {
@@ -48,13 +50,15 @@ bool Program::CreateFolders() {
 void Program::Bind() {
   const WindowHandle window = env_.bound_window.load();
   auto plugin = env_.automation.Get();
-  StartWatch(window);
-  if (window == 0) {
+  // A bind that did not happen leaves the program unbound: were the button disabled, scripts
+  // and monitors would run against the whole screen while the program shows "bound".
+  if (window == 0 ||
+      !BindTarget(*plugin, window, ModesFromControls(controls_), env_.platform.ScreenSize().width, bind_wait_)) {
+    Unbind();
     env_.messages.ShowMessage("窗口不存在,绑定失败,请重新获取窗口。", "青梭提示!", MessageIcon::None);
-  } else {
-    BindTarget(*plugin, window, ModesFromControls(controls_), env_.platform.ScreenSize().width, bind_wait_);
+    return;
   }
-  // Disabled even after the message: a new pick, a mode change or a stop enables it again.
+  StartWatch(window);
   env_.MarkBound(plugin, window);
 }
 
@@ -70,8 +74,34 @@ void Program::Unbind() {
   env_.MarkUnbound();
 }
 
-void Program::StopAll() {
+void Program::StopRuns() {
   scripts_.StopScript();
+  std::vector<std::function<void()>> stoppers;
+  {
+    std::lock_guard lock(stoppers_mutex_);
+    stoppers = stoppers_;
+  }
+  for (const auto& stop : stoppers) stop();
+}
+
+void Program::AddStopper(std::function<void()> stop) {
+  std::lock_guard lock(stoppers_mutex_);
+  stoppers_.push_back(std::move(stop));
+}
+
+void Program::HideOrShow() {
+  constexpr const char* kButton = "按钮_隐藏";
+  if (hider_.Hidden()) {
+    hider_.Show();
+    controls_.SetText(kButton, "隐藏");
+    return;
+  }
+  const auto window = static_cast<WindowHandle>(ReadTruncatedInt(controls_.Text("标签_窗口句柄")));
+  if (hider_.Hide(window)) controls_.SetText(kButton, "显示");
+}
+
+void Program::StopAll() {
+  StopRuns();
   scripts_.StopSingleStep();
   Unbind();
   env_.SetStatus(kStoppedStatus);
@@ -79,6 +109,10 @@ void Program::StopAll() {
 
 void Program::Shutdown() {
   StopAll();
+  if (hider_.Hidden()) {
+    hider_.Show();
+    controls_.SetText("按钮_隐藏", "隐藏");
+  }
   std::vector<std::unique_ptr<WindowWatch>> watches;
   {
     std::lock_guard lock(watch_mutex_);

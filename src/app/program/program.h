@@ -8,6 +8,7 @@
 
 #include "automation/platform_services.h"
 #include "binding/window_binding.h"
+#include "binding/window_hider.h"
 #include "binding/window_watch.h"
 #include "core/control_model.h"
 #include "runner/runner_environment.h"
@@ -35,19 +36,30 @@ class Program {
   // Creates 图片/ and 脚本/ in the data folder when they are missing; false when one could not be made.
   bool CreateFolders();
 
-  // Binds the picked window (the bound window handle) as the bind button does: the window
-  // watch starts, the mode drop-downs give the modes, and afterwards the window counts as bound
-  // (the bind button is disabled even when no window was picked, after the message that says so).
+  // Binds the picked window (the bound window handle) as the bind button does: the mode
+  // drop-downs give the modes, the window watch starts and the window counts as bound. With no
+  // picked window, or a window the automation object refuses, a message says so and the program
+  // stays unbound.
   void Bind();
   // Picks `window` and binds it (the command line names its window instead of picking it).
   void BindWindow(WindowHandle window);
   // Unbinds the automation object and enables the bind button; the watch ends.
   void Unbind();
-  // Stops the main script and the single step, unbinds and says "  程序已停止". Never waits
-  // for a worker, so the GUI may call it.
+  // Stops the main script and every registered worker (the monitors), as a new pick or a mode
+  // change does. Never waits.
+  void StopRuns();
+  // StopRuns, the single step, unbinds and says "  程序已停止". Never waits for a worker, so
+  // the GUI may call it.
   void StopAll();
-  // Everything StopAll does, then waits for every worker to end. Called once, last.
+  // Everything StopAll does, brings a hidden target back, then waits for every worker to end.
+  // Called once, last.
   void Shutdown();
+  // A worker that StopRuns and StopAll stop (the stop must not wait for the worker).
+  void AddStopper(std::function<void()> stop);
+
+  // The hide button: hides the window last picked (标签_窗口句柄) and reads "显示", or brings the
+  // hidden window back and reads "隐藏". Hiding with no window picked does nothing.
+  void HideOrShow();
 
   // Called (on the watch's thread) after a bound window has gone away and everything was
   // stopped; the command line ends its run on it.
@@ -62,6 +74,9 @@ class Program {
   RunnerEnvironment env_;
   ScriptController scripts_;
   BindWait bind_wait_;
+  WindowHider hider_;
+  std::mutex stoppers_mutex_;
+  std::vector<std::function<void()>> stoppers_;
   std::mutex watch_mutex_;
   std::unique_ptr<WindowWatch> watch_;
   // Watches asked to stop and not yet joined: joining happens at shut-down, never on a caller

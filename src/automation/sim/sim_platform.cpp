@@ -129,6 +129,17 @@ void SimulatedDesktop::InvertFrame(WindowHandle window) {
   if (!framed_.erase(window)) framed_.insert(window);
 }
 
+void SimulatedDesktop::Repaint(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  if (FindLocked(window) != nullptr) ++repaints_[window];
+}
+
+int SimulatedDesktop::RepaintCount(WindowHandle window) const {
+  std::lock_guard lock(mutex_);
+  const auto found = repaints_.find(window);
+  return found == repaints_.end() ? 0 : found->second;
+}
+
 std::set<WindowHandle> SimulatedDesktop::FramedWindows() const {
   std::lock_guard lock(mutex_);
   return framed_;

@@ -98,6 +98,8 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
 
   // Windows whose inverted frame is currently shown (InvertFrame toggles).
   std::set<WindowHandle> FramedWindows() const;
+  // How often a window was asked to draw itself again.
+  int RepaintCount(WindowHandle window) const;
   // A key combination pressed on the desktop: queued for the hotkey registry holding it.
   // False when nobody holds it.
   bool PressHotkey(int modifiers, int vk);
@@ -114,6 +116,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   WindowHandle RootOwner(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
+  void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
   Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) override;
 
@@ -147,6 +150,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
   std::set<WindowHandle> framed_;
+  std::map<WindowHandle, int> repaints_;
   std::map<std::pair<int, int>, HotkeyHolder> hotkeys_;     // (modifiers, vk) -> holder
   std::map<const void*, std::vector<int>> hotkey_presses_;  // per registry, oldest first
 };

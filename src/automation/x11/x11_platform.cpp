@@ -146,6 +146,31 @@ void X11Platform::InvertFrame(WindowHandle window) {
   XSync(d, False);
 }
 
+namespace {
+
+// Exposes the window and its descendants: each draws its contents again.
+void ExposeTree(Display* d, Window window, int depth) {
+  XClearArea(d, window, 0, 0, 0, 0, True);
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (depth == 0 || XQueryTree(d, window, &root, &parent, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) ExposeTree(d, children[i], depth - 1);
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+void X11Platform::Repaint(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  if (window == 0) return;
+  ErrorTrap trap(display_.get());  // the window may be gone, or go while we walk it
+  constexpr int kMaxDepth = 16;
+  ExposeTree(display_.get(), static_cast<Window>(window), kMaxDepth);
+  trap.Check();
+}
+
 std::unique_ptr<HotkeyRegistry> X11Platform::CreateHotkeys() {
   return std::make_unique<X11HotkeyRegistry>(OpenDisplay(binding_->DisplayName()));
 }

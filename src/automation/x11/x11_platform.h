@@ -33,6 +33,7 @@ class X11Platform : public PlatformServices {
   WindowHandle RootOwner(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
+  void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
   Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) override;
 
