@@ -1,11 +1,18 @@
-// Global hotkeys: a press from another client arrives; a combination held elsewhere fails.
+// Global hotkeys: a press from another client arrives; a combination held elsewhere fails; a
+// held key is one press.
 // clang-format off
 #include "x11/x11_fixture.h"  // first: gtest before Xlib
 // clang-format on
 
+#include "automation/x11/x11_hotkeys.h"
+
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
+
+#include <chrono>
+#include <thread>
 
 namespace qs::testing_x11 {
 namespace {
@@ -15,6 +22,7 @@ class Keyboard {
  public:
   Keyboard() : display_(x11::OpenDisplay(TestDisplayName())) {}
   void Tap(const std::vector<KeySym>& combination) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Display* d = display_.get();
     for (KeySym keysym : combination) XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
     for (auto it = combination.rbegin(); it != combination.rend(); ++it) {
@@ -22,8 +30,22 @@ class Keyboard {
     }
     XSync(d, False);
   }
+  // One key going down or up; while it is down the server repeats it. A key goes down a few
+  // milliseconds after it came up, as a hand presses it: without detectable auto-repeat, a
+  // release and a press in one millisecond are a repeat.
+  void Down(KeySym keysym) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Send(keysym, True);
+  }
+  void Up(KeySym keysym) { Send(keysym, False); }
 
  private:
+  void Send(KeySym keysym, Bool down) {
+    Display* d = display_.get();
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime);
+    XSync(d, False);
+  }
+
   x11::DisplayPtr display_;
 };
 
@@ -89,6 +111,72 @@ TEST_F(X11HotkeysTest, ACombinationHeldByAnotherClientFails) {
   Keyboard keyboard;
   keyboard.Tap({XK_Control_L, XK_F9});
   EXPECT_EQ(WaitForPresses(*second, 1), (std::vector<int>{1}));
+}
+
+// The server's auto-repeat made quick for a test, and put back afterwards.
+class QuickRepeat {
+ public:
+  QuickRepeat() : display_(x11::OpenDisplay(TestDisplayName())) {
+    XkbGetAutoRepeatRate(display_.get(), XkbUseCoreKbd, &delay_, &interval_);
+    XkbSetAutoRepeatRate(display_.get(), XkbUseCoreKbd, 30, 10);
+    XSync(display_.get(), False);
+  }
+  ~QuickRepeat() {
+    XkbSetAutoRepeatRate(display_.get(), XkbUseCoreKbd, delay_, interval_);
+    XSync(display_.get(), False);
+  }
+
+ private:
+  x11::DisplayPtr display_;
+  unsigned int delay_ = 0;
+  unsigned int interval_ = 0;
+};
+
+// A held key repeats, and a program would toggle its script at every repeat. Each physical
+// press counts once, also when Ctrl is let go before the key (the repeats then carry no Ctrl
+// and must not pass for the plain F10 hotkey), whether the server sends repeats as presses
+// alone or as release and press pairs.
+TEST_F(X11HotkeysTest, AHeldCombinationIsOnePress) {
+  QuickRepeat quick;
+  Keyboard keyboard;
+  auto hold = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+  for (auto repeat : {x11::X11HotkeyRegistry::AutoRepeat::kAsked, x11::X11HotkeyRegistry::AutoRepeat::kAsPairs}) {
+    SCOPED_TRACE(repeat == x11::X11HotkeyRegistry::AutoRepeat::kAsked ? "detectable" : "as pairs");
+    x11::X11HotkeyRegistry hotkeys(x11::OpenDisplay(TestDisplayName()), repeat);
+    ASSERT_TRUE(hotkeys.Register(33001, kHotkeyCtrl, 0x79));        // Ctrl+F10
+    ASSERT_TRUE(hotkeys.Register(33002, kHotkeyNoModifier, 0x79));  // F10
+    ASSERT_TRUE(hotkeys.Register(33003, kHotkeyNoModifier, 0x25));  // Left arrow: marks the end
+    keyboard.Down(XK_Control_L);
+    keyboard.Down(XK_F10);
+    hold();
+    keyboard.Up(XK_F10);
+    keyboard.Up(XK_Control_L);
+    keyboard.Tap({XK_Left});
+    EXPECT_EQ(WaitForPresses(hotkeys, 2), (std::vector<int>{33001, 33003}));
+
+    keyboard.Tap({XK_Control_L, XK_F10});  // a second physical press
+    keyboard.Down(XK_Control_L);
+    keyboard.Down(XK_F10);
+    hold();
+    keyboard.Up(XK_Control_L);
+    hold();
+    keyboard.Up(XK_F10);
+    keyboard.Tap({XK_F10});  // the plain one, pressed on its own
+    keyboard.Tap({XK_Left});
+    EXPECT_EQ(WaitForPresses(hotkeys, 4), (std::vector<int>{33001, 33001, 33002, 33003}));
+
+    // Released while held: the hotkey that takes its place starts afresh.
+    keyboard.Down(XK_Control_L);
+    keyboard.Down(XK_F10);
+    EXPECT_EQ(WaitForPresses(hotkeys, 1), (std::vector<int>{33001}));
+    hotkeys.Unregister(33001);
+    hotkeys.Unregister(33002);
+    keyboard.Up(XK_F10);
+    keyboard.Up(XK_Control_L);
+    ASSERT_TRUE(hotkeys.Register(33004, kHotkeyCtrl, 0x79));
+    keyboard.Tap({XK_Control_L, XK_F10});
+    EXPECT_EQ(WaitForPresses(hotkeys, 1), (std::vector<int>{33004}));
+  }
 }
 
 }  // namespace

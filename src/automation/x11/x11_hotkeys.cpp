@@ -29,12 +29,14 @@ unsigned int MaskOfModifierKey(Display* display, KeySym keysym) {
 
 }  // namespace
 
-X11HotkeyRegistry::X11HotkeyRegistry(DisplayPtr display) : display_(std::move(display)) {
+X11HotkeyRegistry::X11HotkeyRegistry(DisplayPtr display, AutoRepeat repeat) : display_(std::move(display)) {
   if (!display_) return;
   if (const unsigned int alt = MaskOfModifierKey(display_.get(), XK_Alt_L)) alt_mask_ = alt;
   num_lock_mask_ = MaskOfModifierKey(display_.get(), XK_Num_Lock);
-  // Key repeat without release events, so one held combination is one press per repeat only.
-  XkbSetDetectableAutoRepeat(display_.get(), True, nullptr);
+  // Repeats as presses alone, so that a release always ends a hold.
+  Bool detectable = False;
+  if (repeat == AutoRepeat::kAsked) XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
+  repeats_as_pairs_ = detectable == False;
 }
 
 X11HotkeyRegistry::~X11HotkeyRegistry() {
@@ -92,13 +94,30 @@ void X11HotkeyRegistry::Unregister(int id) {
   std::lock_guard lock(mutex_);
   const auto found = grabs_.find(id);
   if (found == grabs_.end()) return;
+  const KeyCode code = found->second.code;
   UngrabLocked(found->second);
   grabs_.erase(found);
+  // Its release may never reach this connection now; a key another grab still uses stays held.
+  bool still_grabbed = false;
+  for (const auto& [other_id, other] : grabs_) still_grabbed = still_grabbed || other.code == code;
+  if (!still_grabbed) held_.erase(code);
 }
 
 int X11HotkeyRegistry::Descriptor() const {
   std::lock_guard lock(mutex_);
   return display_ ? ConnectionNumber(display_.get()) : -1;
+}
+
+bool X11HotkeyRegistry::TakeRepeatPressLocked(const XKeyEvent& release) {
+  Display* d = display_.get();
+  if (XEventsQueued(d, QueuedAfterReading) == 0) return false;
+  XEvent next{};
+  XPeekEvent(d, &next);
+  if (next.type != kKeyPressEvent || next.xkey.keycode != release.keycode || next.xkey.time != release.time) {
+    return false;
+  }
+  XNextEvent(d, &next);
+  return true;
 }
 
 std::vector<int> X11HotkeyRegistry::TakePresses() {
@@ -110,9 +129,17 @@ std::vector<int> X11HotkeyRegistry::TakePresses() {
   while (XPending(d) > 0) {
     XEvent event{};
     XNextEvent(d, &event);
-    if (event.type != kKeyPressEvent) continue;
+    if (event.type != kKeyPressEvent && event.type != kKeyReleaseEvent) continue;
+    const auto code = static_cast<KeyCode>(event.xkey.keycode);
+    if (event.type == kKeyReleaseEvent) {
+      if (repeats_as_pairs_ && held_.contains(code) && TakeRepeatPressLocked(event.xkey)) continue;
+      held_.erase(code);
+      continue;
+    }
+    if (held_.contains(code)) continue;  // a repeat of a key already reported
     for (const auto& [id, grab] : grabs_) {
-      if (grab.code == event.xkey.keycode && grab.modifiers == (event.xkey.state & relevant)) {
+      if (grab.code == code && grab.modifiers == (event.xkey.state & relevant)) {
+        held_.insert(code);
         presses.push_back(id);
         break;
       }

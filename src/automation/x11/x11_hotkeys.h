@@ -1,8 +1,8 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "automation/platform_services.h"
@@ -14,9 +14,22 @@ namespace qs::x11 {
 // Global hotkeys as passive key grabs on the root window of a connection of its own, one grab
 // per NumLock/CapsLock variant. A combination another client grabbed fails with BadAccess.
 // Presses arrive as events on that connection: Descriptor() is its socket.
+//
+// One physical press is one press, however long the key is held: a held key auto-repeats, and
+// a held hotkey would otherwise toggle what it starts at every repeat. The connection asks for
+// detectable auto-repeat (repeats come as presses without releases); a grabbed key that was
+// pressed counts as held until its release (or until no grab uses it any more), and presses
+// of a held key are dropped, also when a modifier was let go meanwhile. A server without
+// detectable auto-repeat sends each repeat as a release and a press with one time stamp; there
+// such a pair is dropped as well when the press has already arrived with the release (a new
+// press within the millisecond of the release passes for a repeat there).
 class X11HotkeyRegistry : public HotkeyRegistry {
  public:
-  explicit X11HotkeyRegistry(DisplayPtr display);
+  // How the server reports a held key's repeats. kAsked asks for detectable auto-repeat;
+  // kAsPairs leaves the connection as it is, as on a server without it (for the tests).
+  enum class AutoRepeat { kAsked, kAsPairs };
+
+  explicit X11HotkeyRegistry(DisplayPtr display, AutoRepeat repeat = AutoRepeat::kAsked);
   ~X11HotkeyRegistry() override;
 
   bool Register(int id, int modifiers, int vk) override;
@@ -31,12 +44,16 @@ class X11HotkeyRegistry : public HotkeyRegistry {
   };
   void UngrabLocked(const Grab& grab);
   std::vector<unsigned int> LockVariantsLocked() const;
+  // True when `release` and the press queued right after it are one auto-repeat; takes the press.
+  bool TakeRepeatPressLocked(const XKeyEvent& release);
 
   mutable std::mutex mutex_;
   DisplayPtr display_;
   unsigned int alt_mask_ = Mod1Mask;
   unsigned int num_lock_mask_ = 0;
   std::map<int, Grab> grabs_;
+  std::set<KeyCode> held_;         // grabbed keys pressed and not yet released
+  bool repeats_as_pairs_ = false;  // the server sends repeats as release and press pairs
 };
 
 }  // namespace qs::x11
