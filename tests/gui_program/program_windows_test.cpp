@@ -24,45 +24,13 @@
 #include "automation/sim/simulated_desktop.h"
 #include "core/ini_file.h"
 #include "core/text_encoding.h"
+#include "gui_program/program_windows_fixture.h"
 #include "runner/runner_fixture.h"
 #include "script/script_file.h"
 #include "support/temp_dir.h"
 
 namespace qs::test {
 namespace {
-
-// Processes events until `done` holds or 10 s have passed.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-// Presses OK on the next message box and keeps its text.
-class BoxCloser {
- public:
-  BoxCloser() {
-    QTimer::singleShot(0, [this] { Poll(); });
-  }
-  std::vector<QString> texts;
-
- private:
-  void Poll() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-        texts.push_back(box->text());
-        box->button(QMessageBox::Ok)->click();
-        return;
-      }
-    }
-    QTimer::singleShot(10, [this] { Poll(); });
-  }
-};
 
 // Acts on the next file dialog as soon as it is open.
 void OnNextFileDialog(std::function<void(QFileDialog*)> act) {
@@ -81,36 +49,6 @@ void ChooseInNextFileDialog(const QString& path) {
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }
-
-class ProgramWindowsTest : public ::testing::Test {
- protected:
-  ProgramWindowsTest() { window = desktop->AddWindow("目标", {100, 100, 400, 300}); }
-  ~ProgramWindowsTest() override { windows.reset(); }
-
-  void Start() {
-    program = std::make_unique<Program>(*desktop, sound, messages, data.Path(), [](std::chrono::milliseconds) {});
-    windows = std::make_unique<ProgramWindows>(*program, messages);
-    windows->StartUp();
-  }
-  void Click(const char* name) {
-    auto* button = windows->MainWindow().ControlAs<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-  ControlModel& Controls() { return program->Controls(); }
-  std::string LogBoxText() {
-    auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>("编辑框_日志");
-    return box ? box->toPlainText().toStdString() : "(no log box)";
-  }
-
-  TempDir data;
-  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>();
-  WindowHandle window = 0;
-  CountingSound sound;
-  QtMessageBoxes messages;
-  std::unique_ptr<Program> program;
-  std::unique_ptr<ProgramWindows> windows;
-};
 
 TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebugWindowAtTheOrigin) {
   std::ofstream(data.Path() / "config.ini", std::ios::binary)
@@ -181,7 +119,7 @@ TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInThe
   EXPECT_EQ(Controls().Text("编辑框_循环次"), "1");
   Click("按钮_脚本开始停止");
   ASSERT_TRUE(PumpUntil([&] { return Controls().Text("标签_状态") == "  脚本结束"; }));
-  EXPECT_EQ(Controls().Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+  EXPECT_EQ(Controls().Text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)");
   ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("执行脚本完成") != std::string::npos; }));
   const std::string log = LogBoxText();
   EXPECT_NE(log.find("执行主脚本"), std::string::npos) << log;

@@ -10,17 +10,21 @@
 #include "app/gui/balloon_tip.h"
 #include "app/gui/control_window.h"
 #include "app/gui/file_dialog_record.h"
+#include "app/gui/gui_hotkeys.h"
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/script_file_dialogs.h"
 #include "app/program/program.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
+#include "hotkey/hotkey_window_settings.h"
 
 namespace qs {
 namespace {
 
 constexpr char kMain[] = "主窗口";
+constexpr char kHotkeyWindow[] = "快捷键窗口";
+constexpr char kAdvancedEditor[] = "高级脚本编辑器";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
 
@@ -41,6 +45,16 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   main_->BindList("超级列表框_找色脚本", env.lists.colour_monitor);
   main_->BindList("超级列表框_找图脚本", env.lists.picture_monitor);
   WireMainWindow();
+  ScriptController& scripts = program_.Scripts();
+  HotkeyHandlers handlers = {
+      {HotkeyCommand::StopAll, [this] { program_.StopAll(); }},
+      {HotkeyCommand::Script, [&scripts] { scripts.StartStopScript(); }},
+      {HotkeyCommand::SingleStep, [this] { SingleStepClicked(); }},
+      {HotkeyCommand::AdvancedSingleStep, [this] { AdvancedSingleStepPressed(); }},
+  };
+  hotkeys_ = std::make_unique<GuiHotkeys>(
+      env.platform, program.Controls(), [&env](const std::string& text) { env.SetScriptHotkeyText(text); },
+      std::move(handlers));
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -65,6 +79,7 @@ void ProgramWindows::StartUp() {
   if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
+  hotkeys_->Register(SettingsPath());
   program_.CreateFolders();
   OpenDebugWindow();
   // The debug window sits at the screen's corner over part of the main window; the main
@@ -76,7 +91,8 @@ void ProgramWindows::StartUp() {
 void ProgramWindows::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
-  program_.Shutdown();
+  program_.Shutdown();  // stops everything, unbinds and brings a hidden target back
+  hotkeys_->ReleaseAll();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
   CloseDebugWindow();
@@ -278,13 +294,36 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
     DeleteLater(std::move(it->second));
     companions_.erase(it);
   });
-  connect(window.get(), &ControlWindow::userAction, this, [this, id](const QString&, const QString& control) {
-    if (control == "按钮_快捷键关闭") {
-      if (auto* window_open = Companion(id)) window_open->close();
-    }
-  });
+  if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
+  if (id == kAdvancedEditor) model->SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
+  connect(window.get(), &ControlWindow::userAction, this,
+          [this, id](const QString&, const QString& control) { OnCompanionAction(id, control); });
   window->show();
   companions_[id] = std::move(window);
+}
+
+void ProgramWindows::OnCompanionAction(const QString& id, const QString& control) {
+  if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
+    SaveHotkeysClicked();
+  } else if (id == kHotkeyWindow && control == "按钮_快捷键关闭") {
+    if (auto* window = Companion(id)) window->close();
+  }
+}
+
+// The window stays open; its hotkeys work as soon as they are saved.
+void ProgramWindows::SaveHotkeysClicked() {
+  const auto& model = companion_controls_[kHotkeyWindow];
+  std::string error;
+  if (!SaveSettingsAndHotkeys(SettingsPath(), program_.Controls(), *model, &error)) {
+    messages_.ShowMessage("设置没有保存: " + error, kCaption, MessageIcon::Warning);
+    return;
+  }
+  hotkeys_->Register(SettingsPath());
+}
+
+// The advanced editor's single-step hotkey acts only while that window is open.
+void ProgramWindows::AdvancedSingleStepPressed() {
+  if (Companion(kAdvancedEditor) != nullptr) program_.Scripts().AdvancedSingleStep();
 }
 
 }  // namespace qs

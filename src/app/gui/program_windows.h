@@ -15,6 +15,7 @@
 namespace qs {
 
 class ControlWindow;
+class GuiHotkeys;
 class Program;
 class QtMessageBoxes;
 
@@ -46,6 +47,7 @@ class ProgramWindows : public QObject {
   ControlWindow* Companion(const QString& id) const;
 
   std::filesystem::path SettingsPath() const;
+  const GuiHotkeys& Hotkeys() const { return *hotkeys_; }
 
  signals:
   void finished();
@@ -62,6 +64,9 @@ class ProgramWindows : public QObject {
   void OpenDebugWindow();
   void CloseDebugWindow();
   void OpenCompanion(const WindowSpec& spec, bool modal);
+  void OnCompanionAction(const QString& id, const QString& control);
+  void SaveHotkeysClicked();
+  void AdvancedSingleStepPressed();
   void ModeChanged();
   void TextModeChanged();
   void SaveSettingsClicked();
@@ -78,6 +83,7 @@ class ProgramWindows : public QObject {
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
+  std::unique_ptr<GuiHotkeys> hotkeys_;
   // Windows closed from their own signals are deleted later; whatever is still pending goes
   // with the program's windows, before the models it shows are gone.
   std::vector<QPointer<ControlWindow>> closing_;

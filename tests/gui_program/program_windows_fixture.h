@@ -1,0 +1,90 @@
+// The program's windows over a simulated desktop and a temporary data folder, with helpers
+// that drive the event loop the way a user's acts do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "app/gui/control_window.h"
+#include "app/gui/program_windows.h"
+#include "app/gui/qt_message_boxes.h"
+#include "app/program/program.h"
+#include "automation/sim/simulated_desktop.h"
+#include "runner/runner_fixture.h"
+#include "support/temp_dir.h"
+
+namespace qs::test {
+
+// Processes events until `done` holds or 10 s have passed.
+template <typename Condition>
+inline bool PumpUntil(Condition done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// Presses OK on the next message box and keeps its text.
+class BoxCloser {
+ public:
+  BoxCloser() {
+    QTimer::singleShot(0, [this] { Poll(); });
+  }
+  std::vector<QString> texts;
+
+ private:
+  void Poll() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        texts.push_back(box->text());
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+    }
+    QTimer::singleShot(10, [this] { Poll(); });
+  }
+};
+
+class ProgramWindowsTest : public ::testing::Test {
+ protected:
+  ProgramWindowsTest() { window = desktop->AddWindow("目标", {100, 100, 400, 300}); }
+  ~ProgramWindowsTest() override { windows.reset(); }
+
+  void Start() {
+    program = std::make_unique<Program>(*desktop, sound, messages, data.Path(), [](std::chrono::milliseconds) {});
+    windows = std::make_unique<ProgramWindows>(*program, messages);
+    windows->StartUp();
+  }
+  void Click(const char* name) {
+    auto* button = windows->MainWindow().ControlAs<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  ControlModel& Controls() { return program->Controls(); }
+  std::string LogBoxText() {
+    auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>("编辑框_日志");
+    return box ? box->toPlainText().toStdString() : "(no log box)";
+  }
+
+  TempDir data;
+  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>();
+  WindowHandle window = 0;
+  CountingSound sound;
+  QtMessageBoxes messages;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<ProgramWindows> windows;
+};
+
+}  // namespace qs::test
