@@ -9,6 +9,7 @@
 #include "automation/search/search_types.h"
 #include "core/bmp_file.h"
 #include "core/interruption.h"
+#include "core/text_encoding.h"
 #include "core/text_split.h"
 
 namespace qs {
@@ -37,12 +38,6 @@ bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-std::size_t NextCharacter(std::string_view text, std::size_t at) {
-  ++at;
-  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-  return at;
-}
-
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -58,14 +53,14 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
       star_end = n;
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      n = NextCharacter(name, n);
+      n = NextUtf8Character(name, n);
     } else if (p < pattern.size() && AsciiLower(pattern[p]) == AsciiLower(name[n])) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {
       // Let the last "*" take one more character and try again from there.
       p = star + 1;
-      star_end = NextCharacter(name, star_end);
+      star_end = NextUtf8Character(name, star_end);
       n = star_end;
     } else {
       return false;

@@ -3,22 +3,9 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "core/text_encoding.h"
 
 namespace qs {
-namespace {
-
-// The first `limit` characters of a UTF-8 text, never splitting one.
-std::string FirstCharacters(const std::string& text, std::size_t limit) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xC0) != 0x80 && characters++ == limit) return text.substr(0, i);
-  }
-  return text;
-}
-
-}  // namespace
-
 WindowPicker::WindowPicker(PlatformServices& platform, ControlModel& controls, std::atomic<WindowHandle>& picked_window)
     : platform_(platform), controls_(controls), picked_window_(picked_window) {}
 
@@ -36,8 +23,9 @@ void WindowPicker::Track() {
   const WindowHandle window = platform_.WindowFromPoint(platform_.CursorPosition());
   const std::string handle = std::to_string(window);
   controls_.SetText("标签_窗口句柄", handle);
-  controls_.SetText("标签_状态", "  窗口句柄:" + handle + " 窗口标题:" +
-                                     FirstCharacters(platform_.WindowTitle(window), kMaxTitleCharacters));
+  controls_.SetText("标签_状态",
+                    "  窗口句柄:" + handle + " 窗口标题:" +
+                        std::string(Utf8FirstCharacters(platform_.WindowTitle(window), kMaxTitleCharacters)));
   // While the pointer rests on one window its frame blinks: shown one tick, hidden the next.
   if (window == last_framed_) {
     platform_.InvertFrame(window);

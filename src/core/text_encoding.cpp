@@ -87,4 +87,16 @@ std::string Utf8ToGb18030(std::string_view utf8) {
   return Converter("GB18030", "UTF-8").Convert(utf8, BrokenUtf8Length, kGbReplacement);
 }
 
+std::size_t NextUtf8Character(std::string_view text, std::size_t at) {
+  ++at;
+  while (at < text.size() && IsUtf8Continuation(text[at])) ++at;
+  return at;
+}
+
+std::string_view Utf8FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) end = NextUtf8Character(text, end);
+  return text.substr(0, end);
+}
+
 }  // namespace qs

@@ -12,4 +12,9 @@ namespace qs {
 std::string Gb18030ToUtf8(std::string_view gb18030);
 std::string Utf8ToGb18030(std::string_view utf8);
 
+// Where the character after the one that starts at byte `at` of a UTF-8 text starts.
+std::size_t NextUtf8Character(std::string_view text, std::size_t at);
+// The first `count` characters of a UTF-8 text; a character is never split.
+std::string_view Utf8FirstCharacters(std::string_view text, std::size_t count);
+
 }  // namespace qs

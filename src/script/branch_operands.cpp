@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/text_encoding.h"
 #include "core/text_split.h"
 #include "script/coordinates.h"
 #include "script/script_line.h"
 
 namespace qs {
 namespace {
-
-// The first `count` characters of a UTF-8 text (a character is never split).
-std::string_view FirstCharacters(std::string_view text, int count) {
-  std::size_t end = 0;
-  for (int taken = 0; taken < count && end < text.size(); ++taken) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return text.substr(0, end);
-}
 
 std::optional<PointColour> PointColourFrom(std::string_view point, std::string_view colour) {
   if (point.find(',') == std::string_view::npos) return std::nullopt;
@@ -87,7 +78,7 @@ std::optional<FindPictureOperand> ReadFindPictureOperand(std::string_view operan
 
 PictureMouseAction ReadPictureMouseAction(std::string_view argument) {
   PictureMouseAction mouse;
-  mouse.button = ReadMouseOperand(FirstCharacters(argument, 4));
+  mouse.button = ReadMouseOperand(Utf8FirstCharacters(argument, 4));
   constexpr std::string_view kMarker = "(偏移";
   const auto start = argument.find(kMarker);
   if (start != std::string_view::npos) {

@@ -51,6 +51,20 @@ TEST(TextEncoding, InvalidBytesBecomeReplacementCharacters) {
   EXPECT_EQ(Utf8ToGb18030("移\xE7"), "\xD2\xC6" + gb_replacement);
 }
 
+TEST(TextEncoding, CharacterCutsNeverSplitACharacter) {
+  struct Case {
+    const char* text;
+    std::size_t count;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"ab", 5, "ab"}, Case{"中文x", 1, "中"}, Case{"a中b", 2, "a中"}, Case{"𝄞z", 1, "𝄞"},
+                        Case{"", 3, ""}, Case{"中", 0, ""}}) {
+    EXPECT_EQ(Utf8FirstCharacters(c.text, c.count), c.expected) << c.text << " " << c.count;
+  }
+  EXPECT_EQ(NextUtf8Character("中a", 0), 3u);
+  EXPECT_EQ(NextUtf8Character("a", 0), 1u);
+}
+
 TEST(TextEncoding, LongTextsRoundTrip) {
   std::string utf8;
   for (int i = 0; i < 5000; ++i) utf8 += "第" + std::to_string(i) + "行\xF0\xA0\x80\x80\r\n";
