@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "x11/x11_fixture.h"
+// after the fixture: Xlib's macros must come after gtest
+#include "automation/x11/x11_pressed_inputs.h"
 
 namespace qs::testing_x11 {
 namespace {
@@ -116,6 +118,28 @@ TEST_F(X11HeldInputsTest, KeysReleasedByTheScriptAreNotReleasedAgain) {
   XSync(window->Connection(), False);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for a release there should not be
   EXPECT_TRUE(window->Events().empty());
+}
+
+// A stop-all unbinds at once, and the stopped run lets go of its keys only afterwards: the
+// window it sent presses to must get the releases from the unbinding itself.
+TEST_F(X11HeldInputsTest, UnbindingLetsGoOfWhatWasSentDownToTheWindow) {
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  const KeyCode a = XKeysymToKeycode(window->Connection(), XK_a);
+  ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "windows", "windows", 0), 1);
+  ASSERT_EQ(plugin_->MoveTo(30, 40), 1);
+  ASSERT_EQ(plugin_->KeyDown(0x41), 1);
+  ASSERT_EQ(plugin_->LeftDown(), 1);
+  ASSERT_TRUE(window->WaitForEvents([](const auto& e) { return OfType(e, ButtonPress).size() == 1; }));
+  window->ClearEvents();
+
+  ASSERT_EQ(plugin_->UnBindWindow(), 1);
+  ASSERT_TRUE(window->WaitForEvents([](const auto& e) {
+    return OfType(e, x11::kKeyReleaseEvent).size() == 1 && OfType(e, ButtonRelease).size() == 1;
+  }));
+  EXPECT_EQ(OfType(window->Events(), x11::kKeyReleaseEvent)[0].keycode, a);
+  EXPECT_TRUE(OfType(window->Events(), x11::kKeyReleaseEvent)[0].synthetic);
+  EXPECT_EQ(OfType(window->Events(), ButtonRelease)[0].button, 1u);
+  EXPECT_FALSE(x11::AnyPressedInputs(window->Connection())) << "nothing is left to let go at the end";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "automation/x11/x11_input.h"
 #include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_keys.h"
+#include "automation/x11/x11_pressed_inputs.h"
 #include "automation/x11/x11_typing.h"
 #include "automation/x11/x11_windows.h"
 
@@ -64,6 +65,7 @@ int X11Automation::BindWindow(WindowHandle hwnd, const std::string& display, con
 
 int X11Automation::UnBindWindow() {
   std::lock_guard lock(mutex_);
+  if (display_) ReleaseSentInputs(display_.get());
   binding_->Unbind();
   remembered_point_.reset();
   restorer_->Schedule();  // in the background: loaded receivers may not have read the last keys yet

@@ -106,6 +106,18 @@ void ReleasePressedInputs(Display* display) {
   if (!pressed.Empty()) Release(display, pressed);
 }
 
+void ReleaseSentInputs(Display* display) {
+  Pressed sent;
+  {
+    std::lock_guard lock(PressedMutex());
+    auto found = PressedByServer().find(ServerOf(display));
+    if (found == PressedByServer().end()) return;
+    sent.sent_keys.swap(found->second.sent_keys);
+    sent.sent_buttons.swap(found->second.sent_buttons);
+  }
+  if (!sent.Empty()) Release(display, sent);
+}
+
 bool AnyPressedInputs(Display* display) {
   std::lock_guard lock(PressedMutex());
   auto found = PressedByServer().find(ServerOf(display));

@@ -22,6 +22,12 @@ void NoteSentButton(Display* display, const PointerEventPlace& place, unsigned i
 // presses (a window that is gone meanwhile is skipped).
 void ReleasePressedInputs(Display* display);
 
+// Sends the releases of the keys and buttons that were sent to windows of the server as events
+// and are still down, and forgets them; XTest presses stay. Unbinding calls it: a run stopped
+// at the same time lets go of its keys only after the binding is gone, and they would stay down
+// in the window it was sent them in.
+void ReleaseSentInputs(Display* display);
+
 // Whether anything is held on the server of `display` (for the tests).
 bool AnyPressedInputs(Display* display);
 
