@@ -14,8 +14,9 @@ namespace qs {
 // and does nothing otherwise. A command without a handler does nothing.
 using HotkeyHandlers = std::map<HotkeyCommand, std::function<void()>>;
 
-// Runs the handlers of pressed hotkeys (on the GUI thread, as the presses are taken from the
-// registry).
+// Runs the handlers of pressed hotkeys on the GUI thread: the program takes the presses from
+// the registry (HotkeyRegistry::TakePresses) and hands each id to HotkeyEvent. It reads the ids
+// of `hotkeys`, which must outlive it, at each press, so registering anew needs nothing here.
 class HotkeyDispatcher {
  public:
   HotkeyDispatcher(const ProgramHotkeys& hotkeys, HotkeyHandlers handlers);
