@@ -12,6 +12,7 @@
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/script_file_dialogs.h"
+#include "app/gui/update_notice.h"
 #include "app/program/program.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
@@ -66,6 +67,7 @@ void ProgramWindows::StartUp() {
     banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
   }
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
+  StartUpdateNotice(*this, controls);  // never waits for the network
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   program_.CreateFolders();
   OpenDebugWindow();
