@@ -39,7 +39,7 @@ TEST(WindowBuilderTest, EveryControlIsItsKindsWidgetFoundByItsName) {
       {"分组框1", "QGroupBox"},
       {"选择夹1", "QTabWidget"},
       {"外形框1", "QFrame"},
-      {"超文本浏览框_新闻", "QTextBrowser"},
+      {"超文本浏览框_新闻", "qs::OfflineTextBrowser"},
       {"气球提示框_提示", "qs::BalloonTip"},
       {"通用对话框1", "qs::FileDialogRecord"},
       {"时钟1", "QTimer"},

@@ -18,6 +18,8 @@ extern "C" const char* __tsan_default_suppressions() {
 int main(int argc, char** argv) {
   // Listing the tests happens without ctest's environment, and without a display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // No test reaches the network: the update notice is off unless a test names its own server.
+  qputenv("QINGSUO_UPDATE_URL", "");
   QApplication::setApplicationName("TXGuiFoundation");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 
 #include "app/gui/balloon_tip.h"
 #include "app/gui/canvas.h"
 #include "app/gui/file_dialog_record.h"
+#include "app/gui/offline_text_browser.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/single_line_edit.h"
 
@@ -129,9 +129,7 @@ QObject* CreateWidgetOrObject(const ControlSpec& spec, QWidget* parent, QWidget*
       return frame;
     }
     case ControlKind::Browser: {
-      auto* browser = new QTextBrowser(parent);
-      browser->setOpenLinks(false);  // a link opens in the desktop's browser, not in the box
-      browser->setOpenExternalLinks(true);
+      auto* browser = new OfflineTextBrowser(parent);
       browser->setHtml(text);
       return browser;
     }

@@ -20,7 +20,7 @@ namespace qs {
 //   ListView          QTreeView, two columns, whole rows selected (see ScriptListBinder)
 //   PictureBox        QLabel with a pixmap  DrawingBoard      Canvas
 //   GroupBox          QGroupBox             TabControl        QTabWidget, one page per item
-//   Shape             QFrame, a box         Browser           QTextBrowser, rich text
+//   Shape             QFrame, a box         Browser           OfflineTextBrowser, rich text
 //   BalloonTip        BalloonTip            FileDialog        FileDialogRecord
 //   Timer             QTimer (period set by the binder from the text)
 QObject* CreateControl(const ControlSpec& spec, QWidget* parent, QWidget* window);

@@ -14,6 +14,7 @@
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/script_file_dialogs.h"
+#include "app/gui/update_notice.h"
 #include "app/program/program.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
@@ -78,6 +79,7 @@ void ProgramWindows::StartUp() {
   main_->show();
   if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
+  StartUpdateNotice(*this, controls);  // never waits for the network
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   hotkeys_->Register(SettingsPath());
   program_.CreateFolders();

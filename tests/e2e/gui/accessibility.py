@@ -46,6 +46,11 @@ def windows(app):
     return found
 
 
+def showing(accessible):
+    """True while the control is on the screen: not hidden, its page in front."""
+    return accessible.getState().contains(_atspi().STATE_SHOWING)
+
+
 def _showing(accessible):
     states = accessible.getState()
     return states.contains(_atspi().STATE_SHOWING) or states.contains(_atspi().STATE_VISIBLE)

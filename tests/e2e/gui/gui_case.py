@@ -77,19 +77,21 @@ class DesktopTestCase(unittest.TestCase):
         return new_data_dir(cls.session.root, scripts, config_ini)
 
     @classmethod
-    def _start(cls, owner, data_dir, args, wait=True):
-        process = ProgramProcess(cls.session, [cls.config.program, *args, "--data-dir", data_dir], cwd=data_dir)
+    def _start(cls, owner, data_dir, args, wait=True, env=None):
+        process = ProgramProcess(cls.session, [cls.config.program, *args, "--data-dir", data_dir], extra_env=env,
+                                 cwd=data_dir)
         program = RunningProgram(process, cls.x)
         owner.append(program)
         if wait:
             program.wait_for_window()
         return program
 
-    def start_program(self, data_dir=None, args=(), wait=True):
+    def start_program(self, data_dir=None, args=(), wait=True, env=None):
         """Starts the program with no command (its GUI) on a data folder; waits for the main
-        window unless told not to. Ended after the test."""
+        window unless told not to. env adds to the program's environment (None removes a
+        variable); the update notice is off unless env names its server. Ended after the test."""
         data_dir = data_dir or self.make_data_dir()
-        program = type(self)._start(self.programs, data_dir, args, wait)
+        program = type(self)._start(self.programs, data_dir, args, wait, env)
         self.addCleanup(program.process.stop)
         return program
 

@@ -7,7 +7,8 @@ import subprocess
 PROGRAM_ENVIRONMENT = {
     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",  # the Qt bridge registers without a screen reader
     "QT_QPA_PLATFORM": "xcb",
-    "QINGSUO_UPDATE_URL": "",  # no update notice: the tests never reach the network
+    # No update notice: the tests never reach the network (a test may name its own server).
+    "QINGSUO_UPDATE_URL": "",
 }
 
 

@@ -1,0 +1,54 @@
+"""The update notice against a web server of the test: the newest version in the status line
+and the news page in place of the banner; a server that never answers leaves the window working
+and its close quick."""
+
+import time
+
+import accessibility as ax
+from gui_case import DesktopTestCase
+from local_web_server import LocalWebServer
+from program_names import MAIN_TITLE, SCRIPT_PAGE, STATUS, WELCOME_START
+from waiting import wait_until
+
+NEWS = "/xinxi/log1.htm"
+VERSION = "/xinxi/banben.htm"
+SETTINGS = "[相似度]\n找色相似度=0.8\n"  # the notice runs only once settings exist
+CLOSE_BOUND = 20  # seconds; generous, the machine is shared
+
+
+class UpdateNoticeTest(DesktopTestCase):
+    def start_with(self, server):
+        data_dir = self.make_data_dir(config_ini=SETTINGS)
+        return self.start_program(data_dir, env={"QINGSUO_UPDATE_URL": server.root})
+
+    def test_the_newest_version_and_the_news_show(self):
+        pages = {
+            NEWS: "<html><body><p>青梭新消息 log1</p></body></html>".encode("gb18030"),
+            VERSION: "<html>青梭 最新版本1.20 下载</html>".encode("gb18030"),
+        }
+        with LocalWebServer(pages) as server:
+            program = self.start_with(server)
+            program.wait_for_text(STATUS, lambda text: text == "  目前最新版本：1.20版", "the newest version")
+            program.show_page(SCRIPT_PAGE)
+            news = program.control("超文本浏览框_广告")
+            wait_until(lambda: ax.showing(news), 10, "the news panel to show")
+            self.assertIn("青梭新消息 log1", ax.text(news))
+            self.assertFalse(ax.showing(program.control("图片框_广告")), "the banner gave the news its place")
+            self.assertEqual(server.seen(), [NEWS, VERSION])
+
+    def test_a_server_that_never_answers_holds_up_neither_the_window_nor_its_close(self):
+        with LocalWebServer(hanging=[NEWS]) as server:
+            program = self.start_with(server)
+            wait_until(lambda: server.seen() == [NEWS], 10, "the news page to be asked for",
+                       describe=lambda: f"requests: {server.seen()}")
+            # The window works meanwhile: a page changes at a click, a button acts.
+            program.show_page_of("按钮1")
+            program.press("按钮1")
+            program.window_gone("青梭调试信息窗口")
+            self.assertTrue(program.text(STATUS).startswith(WELCOME_START))
+            started = time.monotonic()
+            self.x.close(program.x_window(MAIN_TITLE))
+            status = program.process.wait(CLOSE_BOUND)
+            print(f"closing with the news request under way took {time.monotonic() - started:.2f} s")
+            self.assertEqual(status, 0, program.process.report())
+            self.assertEqual(server.seen(), [NEWS])
