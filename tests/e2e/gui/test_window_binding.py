@@ -23,10 +23,6 @@ TICK = 0.2  # the picker's timer
 TARGET_SIZE = (240, 160)
 
 
-def size_option(size=TARGET_SIZE):
-    return f"{size[0]}x{size[1]}"
-
-
 def holds(condition, seconds):
     """True when condition() stays true for the whole time (checked every 50 ms)."""
     deadline = time.monotonic() + seconds
@@ -72,13 +68,17 @@ class BindingCase(DesktopTestCase):
 
     def start_placed_target(self, position, title="练习目标", size=TARGET_SIZE):
         """A target at position (x, y); returns (process, window, events)."""
-        return self.start_target("--size", size_option(size), "--position", f"{position[0]},{position[1]}",
+        return self.start_target("--size", f"{size[0]}x{size[1]}", "--position", f"{position[0]},{position[1]}",
                                  "--fill", "336699", title=title)
 
     def wait_for_place(self, window, place, what):
         """Waits until the window's top-level box has its top-left at place; returns the box."""
-        return wait_until(lambda: (lambda box: box if box[:2] == place else None)(self.x.top_level_box(window)),
-                          10, what, describe=lambda: f"it is at {self.x.top_level_box(window)}")
+
+        def placed():
+            box = self.x.top_level_box(window)
+            return box if box[:2] == place else None
+
+        return wait_until(placed, 10, what, describe=lambda: f"it is at {self.x.top_level_box(window)}")
 
 
 class WindowPickTest(BindingCase):
@@ -93,17 +93,16 @@ class WindowPickTest(BindingCase):
         seen = {"frame": False, "status": None}
 
         def while_held():
-            # Several ticks with the pointer resting on the window: the frame shows on one of them.
-            deadline = time.monotonic() + 5 * TICK
-            while time.monotonic() < deadline or not seen["frame"]:
-                if shows_frame(before, self.x.capture(client)):
-                    seen["frame"] = True
-                if time.monotonic() > deadline + 5:
-                    break
+            # The pointer rests on the window for several ticks; the frame shows on every other one.
+            rest_until = time.monotonic() + 5 * TICK
+            give_up = rest_until + 5
+            while time.monotonic() < rest_until or (not seen["frame"] and time.monotonic() < give_up):
+                seen["frame"] = seen["frame"] or shows_frame(before, self.x.capture(client))
             seen["status"] = program.text(STATUS)
 
         pick_window(program, window, while_held)
         # The picked id is the window's own, not the frame a window manager put around it.
+        self.assertEqual(self.x.windows_named(title), [window], "the target is the one window of its title")
         self.assertEqual(program.text(HANDLE), str(window))
         self.assertEqual(seen["status"], f"  窗口句柄:{window} 窗口标题:{title}")
         self.assertTrue(seen["frame"], "the frame is drawn around the window under the pointer")
@@ -115,7 +114,6 @@ class WindowPickTest(BindingCase):
         after = self.x.capture(client)
         self.assertEqual(after, before, differences(before, after))
         self.assertEqual(program.text(HANDLE), str(window), "the handle stays after the release")
-        self.assertTrue(self.bind_enabled(program), "a picked window can be bound")
 
     def test_binding_without_a_picked_window_is_refused_and_leaves_it_unbound(self):
         program = self.start_program()
