@@ -8,7 +8,7 @@ import time
 import accessibility as ax
 from gui_case import DesktopTestCase
 from program_names import DEBUG_TITLE, MAIN_TITLE, STATUS
-from program_tasks import answer_message_box, bind, message_box, pick_window
+from program_tasks import answer_message_box, bind, message_box, pick_window, wait_for_status
 from waiting import wait_until
 
 HANDLE = "标签_窗口句柄"
@@ -145,24 +145,31 @@ class BoundWindowTest(BindingCase):
         program.select_item("组合框_键盘模式", 1)
         bind(program, window)
         target.kill()
+        wait_for_status(program, STOPPED, timeout=10)
+        self.assertTrue(self.bind_enabled(program), f"{BIND} is enabled again")
         message_box(program, WINDOW_GONE)
         self.assertEqual(len(self.x.windows_named(WINDOW_GONE_CAPTION)), 1, "the box carries its caption")
         self.assertEqual(program.text(STATUS), STOPPED)
-        self.assertTrue(self.bind_enabled(program), f"{BIND} is enabled again")
         answer_message_box(program, WINDOW_GONE)
         self.assertTrue(holds(lambda: self.bind_enabled(program), 0.5))
 
-    def test_choosing_another_mode_while_bound_unbinds(self):
+    def test_choosing_another_mode_or_picking_again_while_bound_unbinds(self):
         _, window, _ = self.start_placed_target((760, 600))
         program = self.start_program()
         bind(program, window)
-        for combo in ("组合框_色图模式", "组合框_鼠标模式", "组合框_键盘模式"):
-            with self.subTest(combo=combo):
+        held = []
+        changes = {combo: (lambda combo=combo: program.select_item(combo, 1))
+                   for combo in ("组合框_色图模式", "组合框_鼠标模式", "组合框_键盘模式")}
+        # The end of a pick enables 绑定 anyway; its start is what unbinds.
+        changes["a new pick"] = lambda: pick_window(program, window, lambda: held.append(self.bind_enabled(program)))
+        for change, make in changes.items():
+            with self.subTest(change=change):
                 if self.bind_enabled(program):  # bound again with the window picked before
                     program.press(BIND)
                 wait_until(lambda: not self.bind_enabled(program), 10, f"{BIND} to be disabled (bound)")
-                program.select_item(combo, 1)
-                wait_until(lambda: self.bind_enabled(program), 10, f"{BIND} to be enabled after {combo} changed")
+                make()
+                wait_until(lambda: self.bind_enabled(program), 10, f"{BIND} to be enabled after {change}")
+        self.assertEqual(held, [True], f"{BIND} is enabled while the icon is dragged")
 
     def test_display_mode_six_moves_the_window_past_the_right_edge(self):
         _, window, _ = self.start_placed_target((300, 500))
