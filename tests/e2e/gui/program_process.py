@@ -55,6 +55,12 @@ class ProgramProcess:
                 self.process.kill()
                 self.process.wait(grace)
 
+    def kill(self, timeout=10):
+        """Ends the process at once (SIGKILL), as a crash would; its windows go with its connection."""
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(timeout)
+
     def stderr(self):
         return _read(self.stderr_path)
 

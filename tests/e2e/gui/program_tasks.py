@@ -47,9 +47,9 @@ def shows_handle(text, window):
     return any(int(number, 0) == window for number in numbers)
 
 
-def pick_window(program, window):
+def pick_window(program, window, while_held=None):
     """Drags the target icon (图片框1) onto the window and lets go once the handle label names
-    it, as a user picks a window."""
+    it, as a user picks a window; while_held() runs before the button is let go."""
     program.raise_window()
     icon = ax.extents(program.control("图片框1"))
     x, y, width, height = program.x.geometry(window)
@@ -61,6 +61,8 @@ def pick_window(program, window):
         for step in range(1, 5):
             program.x.move_to(start[0] + (over[0] - start[0]) * step // 4, start[1] + (over[1] - start[1]) * step // 4)
         program.wait_for_text("标签_窗口句柄", lambda text: shows_handle(text, window), f"the window {window}")
+        if while_held is not None:
+            while_held()
     finally:
         program.x.xdotool("mouseup", "1")
 
@@ -94,3 +96,18 @@ def wait_for_log(program, message, timeout=30):
 
 def wait_for_status(program, text, timeout=30):
     return program.wait_for_text("标签_状态", lambda shown: shown == text, repr(text), MAIN_TITLE, timeout)
+
+
+def message_box(program, text, timeout=10):
+    """The message box saying text (its accessible name), once it shows."""
+    return program.window(text, timeout)
+
+
+def answer_message_box(program, text):
+    """Presses the only button (OK) of the message box saying text and waits for it to close."""
+    box = message_box(program, text)
+    buttons = [accessible for accessible in ax.descendants(box) if ax.role(accessible) == "push button"]
+    if len(buttons) != 1:
+        raise AssertionError(f"the message box {text!r} has {len(buttons)} buttons")
+    ax.press(buttons[0])
+    program.window_gone(text)

@@ -53,6 +53,44 @@ class XTools:
         out = self.run(self.probe, "geometry", str(window))
         return tuple(int(value) for value in out.split())
 
+    def screen_size(self):
+        """(width, height) of the screen."""
+        width, height = self.xdotool("getdisplaygeometry").split()
+        return int(width), int(height)
+
+    def top_level(self, window):
+        """The window's ancestor that is a child of the root: under a window manager the frame it
+        put around the window, without one the window itself."""
+        current = window
+        while True:
+            out = self.run("xwininfo", "-children", "-id", str(current))
+            root = int(re.search(r"Root window id: (0x[0-9a-fA-F]+)", out).group(1), 16)
+            parent = int(re.search(r"Parent window id: (0x[0-9a-fA-F]+)", out).group(1), 16)
+            if parent == root:
+                return current
+            current = parent
+
+    def outer_box(self, window):
+        """(x, y, width, height) of the window on the screen, its border included."""
+        out = self.run("xwininfo", "-id", str(window))
+        values = {key: int(value) for key, value in re.findall(r"^\s*([A-Za-z -]+):\s+(-?\d+)\s*$", out, re.M)}
+        border = values["Border width"]
+        return (values["Absolute upper-left X"] - border, values["Absolute upper-left Y"] - border,
+                values["Width"] + 2 * border, values["Height"] + 2 * border)
+
+    def top_level_box(self, window):
+        """Where the window shows as a whole: the outer box of its top-level ancestor (the frame
+        under a window manager)."""
+        return self.outer_box(self.top_level(window))
+
+    def capture(self, box):
+        """What the screen shows in box (x, y, width, height): a list of rows of RRGGBB texts."""
+        x, y, width, height = box
+        rows = self.run(self.probe, "capture", str(x), str(y), str(width), str(height)).split()
+        if len(rows) != height or any(len(row) != 6 * width for row in rows):
+            raise AssertionError(f"the capture of {box} came back with {len(rows)} rows")
+        return [[row[i:i + 6] for i in range(0, len(row), 6)] for row in rows]
+
     def held(self):
         """The keys and pointer buttons X reports down ("key NAME", "button N")."""
         return [line for line in self.run(self.probe, "held").splitlines() if line.strip()]

@@ -19,7 +19,7 @@ constexpr Command kCommands[] = {
     {"exists", 1, probe::Exists},      {"focus", 1, probe::Focus},          {"xtest-click", 3, probe::XTestClick},
     {"xtest-key", 1, probe::XTestKey}, {"send-click", 3, probe::SendClick}, {"send-key", 2, probe::SendKey},
     {"type", 3, probe::Type},          {"close", 1, probe::Close},          {"kill-client", 1, probe::KillClient},
-    {"held", 0, probe::Held},
+    {"held", 0, probe::Held},          {"capture", 4, probe::Capture},
 };
 
 int Usage() {
@@ -27,6 +27,7 @@ int Usage() {
       "usage: probe COMMAND ARGS... (on $DISPLAY; WINDOW decimal or 0x hexadecimal, X Y client coordinates)\n"
       "  pixel WINDOW X Y            print the colour there as RRGGBB\n"
       "  geometry WINDOW             print the client area on the screen: X Y W H\n"
+      "  capture X Y W H             print what the screen shows there, a row of RRGGBB per line\n"
       "  title WINDOW net|wm         print _NET_WM_NAME, or WM_NAME decoded to UTF-8\n"
       "  exists WINDOW               status 0 if the window exists\n"
       "  focus WINDOW                give it the input focus\n"

@@ -15,6 +15,7 @@ using Args = std::vector<std::string>;
 // 1 failed with a message on standard error).
 int Pixel(Display* display, const Args& args);       // WINDOW X Y -> RRGGBB
 int Geometry(Display* display, const Args& args);    // WINDOW -> "X Y W H" (client area on the screen)
+int Capture(Display* display, const Args& args);     // X Y W H -> one line of RRGGBB per screen row
 int Title(Display* display, const Args& args);       // WINDOW net|wm -> _NET_WM_NAME or the decoded WM_NAME
 int Exists(Display* display, const Args& args);      // WINDOW -> status 0 if it exists, 1 if not
 int Focus(Display* display, const Args& args);       // WINDOW

@@ -88,6 +88,45 @@ int Pixel(Display* display, const Args& args) {
   return 0;
 }
 
+int Capture(Display* display, const Args& args) {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  if (!ReadInt(args[0], &x) || !ReadInt(args[1], &y) || !ReadInt(args[2], &width) || !ReadInt(args[3], &height) ||
+      width <= 0 || height <= 0) {
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+  ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(display, root, &attributes) != 0) {
+    image =
+        XGetImage(display, root, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  }
+  if (trap.Failed() || image == nullptr) {
+    std::fprintf(stderr, "probe: cannot read the screen area %d,%d %dx%d\n", x, y, width, height);
+    if (image != nullptr) XDestroyImage(image);
+    return 1;
+  }
+  const Visual* visual = attributes.visual;
+  std::string row;
+  for (int line = 0; line < height; ++line) {
+    row.clear();
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, line);
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", Channel(pixel, visual->red_mask),
+                    Channel(pixel, visual->green_mask), Channel(pixel, visual->blue_mask));
+      row += hex;
+    }
+    std::printf("%s\n", row.c_str());
+  }
+  XDestroyImage(image);
+  return 0;
+}
+
 int Geometry(Display* display, const Args& args) {
   Window window = 0;
   if (!ReadWindow(args[0], &window)) return 2;
