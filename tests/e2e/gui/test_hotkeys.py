@@ -9,7 +9,7 @@ import unittest
 
 import accessibility as ax
 from gui_case import DesktopTestCase, read_events
-from program_names import DEBUG_TITLE, MAIN_TITLE, SCRIPT_RUNNING, SETTINGS_PAGE, WELCOME_START
+from program_names import DEBUG_TITLE, EDIT_PAGE, MAIN_TITLE, SCRIPT_RUNNING, SETTINGS_PAGE, WELCOME_START
 from program_tasks import bind, import_script, log_messages, wait_for_log, wait_for_status
 from waiting import wait_until
 
@@ -21,6 +21,7 @@ ALL_FAILED = "  快捷键_全部停止_脚本热键_找色热键_找图热键_�
 
 # Holds A down in the bound window and waits: a stop must let it go.
 HOLD_SCRIPT = ["键盘:A|按住", "延时:60000"]
+STEP_SCRIPT = ["键盘:S"]  # for the editor: a single step presses S
 # Background mouse and keyboard (events sent to the bound window), without end.
 BACKGROUND_ENDLESS = "\n".join([
     "[鼠标模式]", "模式=1", "[键盘模式]", "模式=1", "[文本模式]", "模式=0",
@@ -41,7 +42,7 @@ class HotkeyCase(DesktopTestCase):
         """The practice target and the program bound to it in the background modes, the hold
         script in the main list; the focus is given to the target, as a user at work in it has
         it. Returns (program, target window, events file)."""
-        data_dir = self.make_data_dir(scripts={"hold.txt": HOLD_SCRIPT}, config_ini=BACKGROUND_ENDLESS)
+        data_dir = self.make_data_dir(scripts={"hold.txt": HOLD_SCRIPT, "step.txt": STEP_SCRIPT}, config_ini=BACKGROUND_ENDLESS)
         _, window, events = self.start_target("--size", "300x200", "--position", "700,120")
         program = self.start_program(data_dir)
         program.window(DEBUG_TITLE)
@@ -134,6 +135,9 @@ class ScriptHotkeyTest(HotkeyCase):
         repeats = key_events(events, "b", synthetic=False).count("key-press")
         self.assertGreater(repeats, 1, "the X server does not repeat a held key; the hold below would prove nothing")
         print(f"\n  a key held 1.5 s arrived {repeats} times", flush=True)
+        program.show_page(EDIT_PAGE)
+        import_script(program, "step.txt", "按钮_导入编辑脚本")
+        self.focus(window)
 
         for first, second in (("F10", "ctrl"), ("ctrl", "F10")):
             with self.subTest(let_go_first=first):
@@ -154,8 +158,12 @@ class ScriptHotkeyTest(HotkeyCase):
                 self.wait_idle(program, "Ctrl+F10")
                 wait_until(lambda: key_events(events, "a")[before:] == ["key-press", "key-release"], 10,
                            "A let go", describe=lambda: f"A: {key_events(events, 'a')[before:]}")
+        self.assertEqual(key_events(events, "s"), [], "no repeat passed for the plain F10 of the single step")
+        # That F10 alone is the single step's hotkey: it steps the editor's line.
+        self.press("F10")
+        wait_until(lambda: key_events(events, "s") == ["key-press", "key-release"], 10, "the single step's S",
+                   describe=lambda: f"S: {key_events(events, 's')}")
         self.assertEqual(key_events(events, "F10"), [])
-
 
 
 class SavedHotkeyTest(HotkeyCase):
