@@ -3,6 +3,7 @@ window while the focus is in another program's window, a held hotkey acts once, 
 in the hotkey window works at once, and a second program on the same desktop is told which
 combinations it could not take."""
 
+import configparser
 import os
 import time
 import unittest
@@ -42,13 +43,15 @@ class HotkeyCase(DesktopTestCase):
         """The practice target and the program bound to it in the background modes, the hold
         script in the main list; the focus is given to the target, as a user at work in it has
         it. Returns (program, target window, events file)."""
-        data_dir = self.make_data_dir(scripts={"hold.txt": HOLD_SCRIPT, "step.txt": STEP_SCRIPT}, config_ini=BACKGROUND_ENDLESS)
+        scripts = {"hold.txt": HOLD_SCRIPT, "step.txt": STEP_SCRIPT}
+        data_dir = self.make_data_dir(scripts=scripts, config_ini=BACKGROUND_ENDLESS)
         _, window, events = self.start_target("--size", "300x200", "--position", "700,120")
         program = self.start_program(data_dir)
         program.window(DEBUG_TITLE)
         import_script(program, "hold.txt")
         bind(program, window)
         self.focus(window)
+        self.data_dir = data_dir
         return program, window, events
 
     def focus(self, window):
@@ -176,9 +179,12 @@ class SavedHotkeyTest(HotkeyCase):
         program.type_into("编辑框_脚本主热键", "F8", HOTKEY_TITLE)
         program.press("按钮_快捷键保存", HOTKEY_TITLE)
         self.wait_idle(program, "Alt+F8")
-        program.press("按钮_快捷键关闭", HOTKEY_TITLE)
-        program.window_gone(HOTKEY_TITLE)
+        settings = configparser.ConfigParser()
+        with open(os.path.join(self.data_dir, "config.ini"), encoding="gb18030") as stream:
+            settings.read_file(stream)
+        self.assertEqual(dict(settings["脚本快捷键"]), {"功能键": "3", "主键": "F8"})
 
+        # The hotkey window is still open: the new hotkey works before it closes.
         self.focus(window)
         self.press("alt+F8")
         self.wait_running(program, "Alt+F8")
@@ -191,6 +197,8 @@ class SavedHotkeyTest(HotkeyCase):
         wait_until(lambda: key_events(events, "a") == ["key-press", "key-release"], 10, "A let go",
                    describe=lambda: f"A: {key_events(events, 'a')}")
         self.assertEqual(key_events(events, "F8"), [], "the new hotkey is taken by the program")
+        program.press("按钮_快捷键关闭", HOTKEY_TITLE)
+        program.window_gone(HOTKEY_TITLE)
 
 
 class HotkeyClashTest(HotkeyCase):
