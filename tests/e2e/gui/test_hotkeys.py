@@ -121,8 +121,9 @@ class ScriptHotkeyTest(HotkeyCase):
         self.wait_idle(program, "Ctrl+F10")
         self.assertEqual(key_events(events, "F9"), [])
 
-    # Stop-all unbinds at once, before the stopped run lets go of what it held; the run's
-    # releases then find no window to send to, and the target keeps A down.
+    # A known fault: stop-all unbinds at once, before the stopped run lets go of what it held;
+    # the run's releases then find no window to send to, and the target keeps A down. Once it is
+    # fixed this passes, and the unexpected success fails the run until the mark is taken off.
     @unittest.expectedFailure
     def test_the_stop_all_hotkey_lets_go_of_the_key_a_background_run_holds(self):
         _, events = self.start_and_stop_all()
