@@ -9,7 +9,7 @@ from program_names import DEBUG_TITLE, LOG, MAIN_CLASS, MAIN_TITLE, STATUS, TAB_
 CONTROLS = [
     (MAIN_TITLE, "按钮_保存", "push button", "保存"),
     (MAIN_TITLE, "按钮_绑定", "push button", "绑定"),
-    (MAIN_TITLE, "按钮_全部停止", "push button", "全停Shift+F10"),
+    (MAIN_TITLE, "按钮_全部停止", "push button", "全停(Ctrl+F9)"),
     (MAIN_TITLE, "按钮_导入脚本", "push button", "导入脚本"),
     (MAIN_TITLE, "按钮1", "push button", "调试信息窗口"),
     (MAIN_TITLE, "选择框_保护盾", "check box", "启用保护盾"),

@@ -52,7 +52,7 @@ class ScriptRunTest(DesktopTestCase):
         messages = log_messages(program)
         expected = ["执行主脚本", "鼠标移动到:20,30", "鼠标;左键单击", "延时10", "向窗口发送文本-中文ab", "执行脚本完成"]
         self.assertEqual([m for m in messages if m in expected], expected, f"log: {messages}")
-        self.assertEqual(program.text("按钮_脚本开始停止"), "执行脚本(Shift+F10)", "the caption comes back")
+        self.assertEqual(program.text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)", "the caption comes back")
 
     def test_with_the_debug_window_closed_only_the_status_line_tells(self):
         data_dir = self.make_data_dir(scripts={"run.txt": SCRIPT}, config_ini=BACKGROUND_ONE_PASS)
