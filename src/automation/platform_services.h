@@ -70,7 +70,8 @@ class PlatformServices {
   virtual std::string WindowTitle(WindowHandle window) = 0;  // UTF-8; empty when none
   // The windows the user sees as top-level ones, bottom of the stack first.
   virtual std::vector<WindowHandle> TopLevelWindows() = 0;
-  // The window's outer rectangle on the screen.
+  // The window's outer rectangle on the screen: for a top-level that a window manager framed,
+  // the frame's (title bar and borders included), which MoveWindowTo places.
   virtual std::optional<ScreenRect> WindowRect(WindowHandle window) = 0;
   // Screen position of the window's client point (0, 0).
   virtual std::optional<ScreenPoint> ClientOrigin(WindowHandle window) = 0;

@@ -27,6 +27,7 @@ WindowWatch::WindowWatch(std::shared_ptr<AutomationPlugin> watcher, WindowHandle
       }) {}
 
 WindowWatch::~WindowWatch() {
+  thread_.request_stop();  // first: a `gone` waiting on its message ends, so Stop() can take the lock
   Stop();
   if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) {

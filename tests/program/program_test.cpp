@@ -29,12 +29,14 @@ class BlockingMessages : public MessageBoxPort {
       shown.push_back(text);
     }
     while (!InterruptionRequested() && !closed.load()) std::this_thread::sleep_for(1ms);
+    ++returned;
   }
   std::vector<std::string> Shown() {
     std::lock_guard lock(mutex);
     return shown;
   }
   std::atomic<bool> closed{false};
+  std::atomic<int> returned{0};
   std::mutex mutex;
   std::vector<std::string> shown;
 };
@@ -191,10 +193,14 @@ TEST_F(ProgramTest, ShutdownEndsAWatchThatWaitsOnItsMessageBox) {
   program->BindWindow(window);
   desktop->RemoveWindow(window);
   ASSERT_TRUE(WaitUntil([&] { return blocking.Shown().size() == 1; }));
-  program->StopAll();  // returns while the box is still open
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(blocking.returned.load(), 0) << "the box waits for the user; the stop-all it follows does not close it";
+  program->StopAll();  // another stop-all: returns while the box is still open
   EXPECT_EQ(blocking.Shown().size(), 1u);
+  EXPECT_EQ(blocking.returned.load(), 0);
   program.reset();  // joins the watch, whose box closes on the stop
   EXPECT_FALSE(blocking.closed.load());
+  EXPECT_EQ(blocking.returned.load(), 1);
 }
 
 }  // namespace

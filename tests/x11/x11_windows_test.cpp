@@ -62,12 +62,14 @@ TEST_F(X11WindowsTest, RectanglesTitleAndMove) {
     EXPECT_EQ(origin.x, 102);
     EXPECT_EQ(origin.y, 52);
   } else {
-    // The window's own border (a manager may take it away) lies around the client, the frame around both.
-    const int border = origin.x - rect->x;
-    EXPECT_EQ(origin.y - rect->y, border);
-    EXPECT_EQ(*rect, (ScreenRect{rect->x, rect->y, 320 + 2 * border, 240 + 2 * border}));
-    EXPECT_GE(rect->x, 100);
-    EXPECT_GT(rect->y, 50);  // below the title bar
+    // A framed window's rectangle is its frame's, whose corner the move placed; the client lies
+    // inside it, below the title bar.
+    EXPECT_EQ(rect->x, 100);
+    EXPECT_EQ(rect->y, 50);
+    EXPECT_GE(origin.x, rect->x);
+    EXPECT_GT(origin.y, rect->y);
+    EXPECT_LE(origin.x + 320, rect->x + rect->width);
+    EXPECT_LE(origin.y + 240, rect->y + rect->height);
   }
   int width = 0;
   int height = 0;

@@ -134,7 +134,9 @@ void Program::StartWatch(WindowHandle window) {
     watch_->RequestStop();
     retired_watches_.push_back(std::move(watch_));
   }
-  watch_ = std::make_unique<WindowWatch>(env_.platform.CreateAutomation(), window, [this] { WindowGone(); });
+  const std::uint64_t generation = ++watch_generation_;
+  watch_ = std::make_unique<WindowWatch>(env_.platform.CreateAutomation(), window,
+                                         [this, generation] { WindowGone(generation); });
 }
 
 // Never joins: the watch may be inside WindowGone, waiting for the GUI thread to close a box.
@@ -146,7 +148,13 @@ void Program::StopWatch() {
   }
 }
 
-void Program::WindowGone() {
+void Program::WindowGone(std::uint64_t generation) {
+  {
+    // This watch ends once its message is answered; StopAll must not ask it to stop, or the
+    // message it is about to show would close at once. Shut-down still ends the wait.
+    std::lock_guard lock(watch_mutex_);
+    if (watch_ && generation == watch_generation_) retired_watches_.push_back(std::move(watch_));
+  }
   StopAll();
   env_.messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
   std::function<void()> callback;

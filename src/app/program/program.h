@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,7 +69,7 @@ class Program {
  private:
   void StartWatch(WindowHandle window);
   void StopWatch();
-  void WindowGone();
+  void WindowGone(std::uint64_t generation);
 
   ControlModel controls_;
   RunnerEnvironment env_;
@@ -79,6 +80,7 @@ class Program {
   std::vector<std::function<void()>> stoppers_;
   std::mutex watch_mutex_;
   std::unique_ptr<WindowWatch> watch_;
+  std::uint64_t watch_generation_ = 0;  // of watch_; guarded by watch_mutex_
   // Watches asked to stop and not yet joined: joining happens at shut-down, never on a caller
   // that a watch may be waiting for.
   std::vector<std::unique_ptr<WindowWatch>> retired_watches_;

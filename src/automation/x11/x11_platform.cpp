@@ -95,7 +95,10 @@ std::vector<WindowHandle> X11Platform::TopLevelWindows() {
 
 std::optional<ScreenRect> X11Platform::WindowRect(WindowHandle window) {
   std::lock_guard lock(mutex_);
-  const std::optional<WindowPlace> place = PlaceOf(display_.get(), window);
+  // A framed top-level's outer rectangle is its frame's, where MoveWindowTo puts it.
+  const Window outer = OuterWindowOf(display_.get(), static_cast<Window>(window));
+  if (outer == None) return std::nullopt;
+  const std::optional<WindowPlace> place = PlaceOf(display_.get(), outer);
   if (!place) return std::nullopt;
   return ScreenRect{place->outer_x, place->outer_y, place->width + 2 * place->border,
                     place->height + 2 * place->border};

@@ -349,4 +349,17 @@ bool MoveWindowTo(Display* display, Window window, int x, int y) {
   return true;
 }
 
+Window OuterWindowOf(Display* display, Window window) {
+  Window root = None;
+  Window parent = ParentOf(display, window, &root);
+  if (parent == None) return None;
+  if (parent == root || !HasWmState(display, window)) return window;
+  Window frame = window;
+  while (parent != None && parent != root) {
+    frame = parent;
+    parent = ParentOf(display, frame);
+  }
+  return parent == None ? None : frame;
+}
+
 }  // namespace qs::x11

@@ -44,5 +44,8 @@ bool Minimize(Display* display, Window window);
 bool Restore(Display* display, Window window);
 // Outer top-left corner to this screen point.
 bool MoveWindowTo(Display* display, Window window, int x, int y);
+// The window whose outer corner MoveWindowTo places: for a top-level a window manager framed,
+// the frame (the root's child that holds it); otherwise the window itself. None when gone.
+Window OuterWindowOf(Display* display, Window window);
 
 }  // namespace qs::x11

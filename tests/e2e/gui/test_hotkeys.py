@@ -121,11 +121,8 @@ class ScriptHotkeyTest(HotkeyCase):
         self.wait_idle(program, "Ctrl+F10")
         self.assertEqual(key_events(events, "F9"), [])
 
-    # A known fault: stop-all unbinds at once, racing the stopped run that lets go of what it
-    # held; when the unbind comes first (nearly always) the run's releases find no window to
-    # send to and the target keeps A down. Skipped, not marked as an expected failure, since the
-    # run now and then wins the race; take the skip off once the release cannot be lost.
-    @unittest.skip("known fault: stop-all can unbind before the stopped run lets go of its held key")
+    # Stop-all unbinds at once, before the stopped run lets go of what it held: the unbinding
+    # itself sends the window the releases.
     def test_the_stop_all_hotkey_lets_go_of_the_key_a_background_run_holds(self):
         _, events = self.start_and_stop_all()
         wait_until(lambda: key_events(events, "a") == ["key-press", "key-release"], 10, "A let go in the target",
