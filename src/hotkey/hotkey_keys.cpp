@@ -19,7 +19,11 @@ const std::vector<KeyName>& KeyNames() {
     std::vector<KeyName> table;
     for (int i = 0; i < 10; ++i) table.push_back({std::string(1, static_cast<char>('0' + i)), 0x30 + i});
     for (int i = 0; i < 26; ++i) table.push_back({std::string(1, static_cast<char>('a' + i)), 0x41 + i});
-    for (int i = 1; i <= 12; ++i) table.push_back({"f" + std::to_string(i), 0x70 + i - 1});
+    for (int i = 1; i <= 12; ++i) {
+      std::string name = "f";  // appended: GCC 12 at -O3 takes "f" + a temporary for an overlapping copy
+      name += std::to_string(i);
+      table.push_back({name, 0x70 + i - 1});
+    }
     table.insert(table.end(), {
                                   {"-", 0xBD},      {"=", 0xBB},    {"[", 0xDB},     {"]", 0xDD},      {"\\\\", 0xDC},
                                   {";", 0xBA},      {",", 0xBC},    {".", 0xBE},     {"/", 0xBF},      {"~", 0xC0},

@@ -72,6 +72,11 @@ std::optional<std::string> NewestVersion(std::string_view text) {
   return version;
 }
 
-std::string VersionStatusText(std::string_view version) { return "  目前最新版本：" + std::string(version) + "版"; }
+std::string VersionStatusText(std::string_view version) {
+  std::string text = "  目前最新版本：";
+  text += version;
+  text += "版";
+  return text;
+}
 
 }  // namespace qs
