@@ -14,8 +14,9 @@ TEST(HotkeyKeys, DigitsLettersAndFunctionKeysInEitherCase) {
     EXPECT_EQ(HotkeyKeyCode(std::string(1, static_cast<char>('A' + i))), 0x41 + i);
   }
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(HotkeyKeyCode("f" + std::to_string(i)), 0x70 + i - 1) << i;
-    EXPECT_EQ(HotkeyKeyCode("F" + std::to_string(i)), 0x70 + i - 1) << i;
+    const std::string number = std::to_string(i);  // appended below: GCC 12 at -O3 misreads "f" + a temporary
+    EXPECT_EQ(HotkeyKeyCode(std::string("f").append(number)), 0x70 + i - 1) << i;
+    EXPECT_EQ(HotkeyKeyCode(std::string("F").append(number)), 0x70 + i - 1) << i;
   }
 }
 
