@@ -7,6 +7,7 @@
 
 #include "automation/search/colour_search.h"
 #include "automation/search/search_types.h"
+#include "core/ascii_case.h"
 #include "core/bmp_file.h"
 #include "core/interruption.h"
 #include "core/text_encoding.h"
@@ -37,8 +38,6 @@ ScreenRect CornersIncluded(int x1, int y1, int x2, int y2) {
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 

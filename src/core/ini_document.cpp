@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/ascii_case.h"
 #include "core/text_encoding.h"
 
 namespace qs {
@@ -15,16 +16,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 // The section a "[name]" line opens, or nullopt for any other line.
@@ -92,7 +83,7 @@ IniDocument::Lookup IniDocument::Find(std::string_view section, std::string_view
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionName(lines_[i].text);
     if (!found.section) {
-      if (name && SameName(*name, section)) found.section = i;
+      if (name && EqualIgnoringAsciiCase(*name, section)) found.section = i;
       continue;
     }
     if (name) {
@@ -100,7 +91,7 @@ IniDocument::Lookup IniDocument::Find(std::string_view section, std::string_view
       return found;
     }
     const auto line_key = KeyName(lines_[i].text);
-    if (!found.key && line_key && SameName(*line_key, key)) found.key = i;
+    if (!found.key && line_key && EqualIgnoringAsciiCase(*line_key, key)) found.key = i;
   }
   found.section_end = lines_.size();
   return found;

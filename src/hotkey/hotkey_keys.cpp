@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii_case.h"
+
 namespace qs {
 
 namespace {
@@ -36,14 +38,6 @@ const std::vector<KeyName>& KeyNames() {
     return table;
   }();
   return names;
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 }  // namespace
