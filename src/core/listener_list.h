@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,7 +24,10 @@ class ListenerList {
   int Add(Listener listener) {
     std::lock_guard lock(mutex_);
     const int id = next_id_++;
-    entries_.push_back(std::make_shared<Entry>(id, std::move(listener)));
+    auto entries = std::make_shared<Entries>(*entries_);
+    entries->push_back(std::make_shared<Entry>(id, std::move(listener)));
+    entries_ = std::move(entries);
+    count_.store(entries_->size(), std::memory_order_release);
     return id;
   }
 
@@ -30,13 +35,16 @@ class ListenerList {
     std::shared_ptr<Entry> removed;
     {
       std::lock_guard lock(mutex_);
-      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      auto entries = std::make_shared<Entries>(*entries_);
+      for (auto it = entries->begin(); it != entries->end(); ++it) {
         if ((*it)->id == id) {
           removed = *it;
-          entries_.erase(it);
+          entries->erase(it);
           break;
         }
       }
+      entries_ = std::move(entries);
+      count_.store(entries_->size(), std::memory_order_release);
     }
     if (!removed) return;
     // Waits for a call in progress on another thread; recursive, so a call on this thread
@@ -46,12 +54,14 @@ class ListenerList {
   }
 
   void Notify(Args... args) const {
-    std::vector<std::shared_ptr<Entry>> snapshot;
+    // Nobody listening (a run's lists in the command line) costs one atomic load per change.
+    if (count_.load(std::memory_order_acquire) == 0) return;
+    std::shared_ptr<const Entries> snapshot;
     {
       std::lock_guard lock(mutex_);
       snapshot = entries_;
     }
-    for (const auto& entry : snapshot) {
+    for (const auto& entry : *snapshot) {
       std::lock_guard call(entry->call_mutex);
       if (!entry->removed) entry->listener(args...);
     }
@@ -66,9 +76,13 @@ class ListenerList {
     bool removed = false;  // guarded by call_mutex
   };
 
+  using Entries = std::vector<std::shared_ptr<Entry>>;
+
   mutable std::mutex mutex_;
   int next_id_ = 1;
-  std::vector<std::shared_ptr<Entry>> entries_;
+  // Replaced, never changed in place, so a notification copies one pointer, not the list.
+  std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();  // guarded by mutex_
+  std::atomic<std::size_t> count_{0};  // entries_->size(), readable without the lock
 };
 
 }  // namespace qs

@@ -12,12 +12,16 @@ void WatchedFlag::Store(int value) {
 }
 
 bool WatchedFlag::SleepWhileSet(std::chrono::milliseconds duration, std::stop_token stop) const {
+  // A zero delay is common in fast scripts: it only reads the flags, without the lock or a
+  // wait on the condition variable.
+  if (duration.count() <= 0) return Load() != 0 && !stop.stop_requested();
   std::unique_lock lock(mutex_);
   const bool interrupted = changed_.wait_for(lock, stop, duration, [this] { return Load() == 0; });
   return !interrupted && !stop.stop_requested();
 }
 
 bool SleepUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) {
+  if (duration.count() <= 0) return !stop.stop_requested();
   std::mutex mutex;
   std::condition_variable_any never_notified;
   std::unique_lock lock(mutex);

@@ -84,6 +84,7 @@ StepOutcome PicturePauseStep(RunSession& s, const ScriptStep& step) {
 
 StepOutcome AlarmStep(RunSession& s, const ScriptStep& step) {
   s.env.log.LogLine("播放声音");
+  s.env.log.Flush();  // the line shows as the sound starts, not a batch later
   const int count = std::get<AlarmOperand>(step.parsed).count;
   // Count 0 sounds until the run is stopped.
   for (int played = 0; count <= 0 || played < count; ++played) {

@@ -37,6 +37,12 @@ class RunLog {
   int Subscribe(std::function<void(const std::string& line)> listener) { return listeners_.Add(std::move(listener)); }
   void Unsubscribe(int id) { listeners_.Remove(id); }
 
+  // Asks a listener that passes lines on in batches (the command line's output) to pass on what
+  // it holds now: an alarm is about to take the user's attention.
+  void Flush() { flush_listeners_.Notify(); }
+  int SubscribeFlush(std::function<void()> listener) { return flush_listeners_.Add(std::move(listener)); }
+  void UnsubscribeFlush(int id) { flush_listeners_.Remove(id); }
+
   void SetTimeSource(TimeSource source);
 
  private:
@@ -48,6 +54,7 @@ class RunLog {
   std::deque<std::string> lines_;
   TimeSource time_source_;
   ListenerList<const std::string&> listeners_;
+  ListenerList<> flush_listeners_;
 };
 
 }  // namespace qs

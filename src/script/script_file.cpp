@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "core/file_io.h"
 #include "core/text_encoding.h"
-#include "core/text_split.h"
 
 namespace qs {
 
@@ -22,6 +22,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::optional<std::string> ReadAll(std::FILE* file) {
   std::string bytes;
+  struct stat info {};
+  // Sized once up front: a long script would otherwise pass through every doubling.
+  if (fstat(fileno(file), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
@@ -114,8 +117,9 @@ std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path
     return std::nullopt;
   }
   if (read_write && MarkedReadOnly(file.get())) return std::nullopt;
-  const auto bytes = ReadAll(file.get());
+  auto bytes = ReadAll(file.get());
   if (!bytes) return std::nullopt;
+  file.reset();
 
   const ScriptEncoding found = DetectScriptEncoding(*bytes);
   if (encoding != nullptr) *encoding = found;
@@ -125,19 +129,27 @@ std::optional<std::vector<ScriptRow>> ReadScriptFile(const std::filesystem::path
       decoded = Gb18030ToUtf8(*bytes);
       break;
     case ScriptEncoding::Utf8:
-      decoded = *bytes;
+      decoded = std::move(*bytes);
       break;
     case ScriptEncoding::Utf8WithBom:
       decoded = bytes->substr(kByteOrderMark.size());
       break;
   }
-  std::vector<std::string> lines = SplitText(decoded, "\n");
+  bytes.reset();
+  // The rows are cut straight out of the text, in a vector sized once: a long script holds its
+  // text once and its rows once, not also a list of every line and the spare room of doublings.
+  const std::string_view text(decoded);
   std::vector<ScriptRow> rows;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string& text = lines[i];
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.empty()) continue;  // numbered all the same, so the numbers show the gap
-    rows.push_back({std::to_string(i + 1), std::move(text)});
+  rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;  // numbered all the same, so the numbers show the gap
+    rows.push_back({std::to_string(number), std::string(line)});
   }
   return rows;
 }

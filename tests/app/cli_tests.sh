@@ -161,4 +161,25 @@ for entry in INT:130 TERM:143 HUP:129; do
   check "SIG$signal: a stopped run writes no end line" test "$(count_lines '执行脚本完成')" -eq 0
 done
 
+# The log goes out in batches: every line still arrives, whole and in order, at the end of a run
+# and when a run is stopped.
+python3 -c 'import sys; sys.stdout.write("".join("移动:%d,1\n" % i for i in range(1, 20001)))' >"$work/many.txt"
+run_cli run "$work/many.txt" --dry-run
+check "a fast run logs all its lines" test "$(wc -l <"$work/out")" -eq 20002
+check "and in order" test "$(sed -n '2,20001p' "$work/out" | sed 's/^[^:]*:鼠标移动到://' |
+  awk -F, '$1 != NR || $2 != 1 { bad = 1 } END { print bad + 0 }')" -eq 0
+python3 -c 'import sys; sys.stdout.write("".join("移动:%d,1\n" % i for i in range(1, 1001)))' >"$work/loop.txt"
+"$qingsuo" run "$work/loop.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 200); do
+  [ "$(wc -l <"$work/out")" -gt 5000 ] && break
+  sleep 0.05
+done
+kill -INT "$pid"
+wait "$pid"
+check "a stopped fast run printed its lines" test "$(wc -l <"$work/out")" -gt 5000
+check "every line it printed is whole" test "$(tail -c1 "$work/out" | od -An -c | tr -d ' ')" = '\n'
+check "and none was lost or reordered" test "$(sed -n '2,$p' "$work/out" | sed 's/^[^:]*:鼠标移动到://' |
+  awk -F, '$1 != (NR - 1) % 1000 + 1 || $2 != 1 { bad = 1 } END { print bad + 0 }')" -eq 0
+
 finish_checks

@@ -59,6 +59,22 @@ TEST_F(RunLogBinderTest, ABurstOfLinesReachesTheBoxInAFewWritesAndTheBoxKeepsThe
   EXPECT_EQ(actions.size(), 0) << "lines the program writes are not the user's edits";
 }
 
+TEST_F(RunLogBinderTest, ManyMoreLinesThanTheBoxKeepsWhileTheGuiIsBusyLeaveTheNewestInOrder) {
+  window.BindLog(Q("编辑框_日志"), log);
+  const int total = 3 * static_cast<int>(RunLog::kMaxLines) + 7;
+  std::thread script([&] {
+    for (int i = 1; i <= total; ++i) log.LogLine(std::to_string(i));
+  });
+  script.join();
+  EXPECT_TRUE(WaitFor([&] { return LastLine() == Q("T:") + QString::number(total); }));
+  ASSERT_EQ(box->document()->blockCount(), static_cast<int>(RunLog::kMaxLines) + 1);
+  QTextBlock block = box->document()->firstBlock();
+  for (int expected = total - static_cast<int>(RunLog::kMaxLines) + 1; expected <= total; ++expected) {
+    ASSERT_EQ(block.text(), Q("T:") + QString::number(expected));
+    block = block.next();
+  }
+}
+
 TEST_F(RunLogBinderTest, LinesFromManyThreadsAllArriveAndGoAfterWhatTheUserTyped) {
   window.BindLog(Q("编辑框_日志"), log);
   box->setFocus();

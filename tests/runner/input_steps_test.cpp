@@ -124,12 +124,23 @@ TEST_F(InputStepTest, PauseLinesSetTheMonitorFlags) {
 }
 
 TEST_F(InputStepTest, AlarmPlaysTheSoundOncePerCountWithASecondBetween) {
+  // A batching output is asked to pass the alarm's line on at once, before the first sound.
+  std::vector<std::string> logged_at_flush;
+  int plays_at_flush = -1;
+  const int flush = env.log.SubscribeFlush([&] {
+    logged_at_flush = LogMessages();
+    plays_at_flush = sound.plays.load();
+  });
   const auto started = std::chrono::steady_clock::now();
   RunLine("报警:2次");
+  env.log.UnsubscribeFlush(flush);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000));
   EXPECT_EQ(sound.plays.load(), 2);
   EXPECT_EQ(sound.last_size.load(), 10026u);
   EXPECT_EQ(StepLog(), std::vector<std::string>{"播放声音"});
+  ASSERT_FALSE(logged_at_flush.empty()) << "the alarm asks for the log to be passed on";
+  EXPECT_EQ(logged_at_flush.back(), "播放声音");
+  EXPECT_EQ(plays_at_flush, 0);
 }
 
 TEST_F(InputStepTest, ShieldModeWritesTheShieldFileInsteadOfActing) {

@@ -1,6 +1,7 @@
 #include "app/cli/check_command.h"
 
 #include <iostream>
+#include <string>
 
 #include "app/program/data_folder.h"
 #include "script/script_check.h"
@@ -16,7 +17,17 @@ std::size_t PrintScriptWarnings(const std::vector<ScriptRow>& rows, const fs::pa
     return fs::is_regular_file(data / (kind == NamedFile::Script ? "脚本" : "图片") / fs::path(name), ignored);
   };
   const auto warnings = CheckScript(rows, exists);
-  for (const ScriptWarning& warning : warnings) out << prefix << FormatWarning(warning) << "\n";
+  // Written in blocks: standard error writes every insertion at once, and a long script of
+  // malformed lines would otherwise cost three writes a line before the run starts.
+  std::string block;
+  for (const ScriptWarning& warning : warnings) {
+    block.append(prefix).append(FormatWarning(warning)).append("\n");
+    if (block.size() >= 64 * 1024) {
+      out << block;
+      block.clear();
+    }
+  }
+  out << block;
   return warnings.size();
 }
 

@@ -9,6 +9,7 @@ namespace qs {
 
 void StderrMessages::ShowMessage(const std::string& text, const std::string& caption, MessageIcon) {
   shown_.store(true);
+  if (before_show_) before_show_();
   std::cerr << caption << " " << text << std::endl;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "app/cli/check_command.h"
@@ -18,6 +19,7 @@
 #include "app/program/program.h"
 #include "binding/window_binding.h"
 #include "runner/alsa/alsa_sound_player.h"
+#include "runner/batched_output.h"
 #include "runner/script_controller.h"
 #include "script/script_file.h"
 
@@ -77,16 +79,26 @@ int RunScriptCommand(const RunOptions& options) {
     return 1;
   }
 
+  // The run log's lines go out in batches: one write per batch, not per line (see BatchedOutput
+  // for how soon a line shows). It outlives the program, whose log feeds it.
+  BatchedOutput output([](std::string_view text) {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::cout.flush();
+  });
   AlsaSoundPlayer sound;
-  StderrMessages messages;
+  StderrMessages messages([&output] { output.Flush(); });
   Program program(*desktop->platform, sound, messages, data);
   ControlModel& controls = program.Controls();
   RunnerEnvironment& env = program.Env();
   if (options.colour_similarity) controls.SetText("编辑框_找色相似度", *options.colour_similarity);
   env.log.Open();  // the command line's log is always open
-  env.log.Subscribe([](const std::string& line) {
-    std::cout << line.substr(0, line.size() - 2) << std::endl;  // without its CR LF
+  env.log.Subscribe([&output](const std::string& line) {
+    // A line ends with CR LF; a terminal line ends with LF alone.
+    std::string_view text(line);
+    if (text.ends_with("\r\n")) text.remove_suffix(2);
+    output.AppendLine(text);
   });
+  env.log.SubscribeFlush([&output] { output.Flush(); });
 
   ChooseModes(controls, options);
   // A window that goes away ends the run: the watch stops everything and says so.
@@ -100,9 +112,13 @@ int RunScriptCommand(const RunOptions& options) {
   ScriptController& controller = program.Scripts();
   controller.StartStopScript();
   if (messages.AnyShown()) return 1;
-  interrupts.OnInterrupt([&controller] { controller.StopScript(); });
+  interrupts.OnInterrupt([&controller, &output] {
+    controller.StopScript();
+    output.Flush();  // what the run logged so far shows at once, while the run ends
+  });
   controller.WaitForMainRun();
   interrupts.OnInterrupt(nullptr);
+  output.Flush();
   program.Unbind();
   // The platform, destroyed after the program, releases every key and button still held (a
   // run that ends by its limits leaves them held, as a run in the window does).

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "app/gui/qt_text.h"
 
@@ -36,6 +37,15 @@ void RunLogBinder::Heard(const std::string& line) {
   {
     std::lock_guard lock(pending_mutex_);
     pending_ += line;
+    pending_lines_ += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n'));
+    // While the GUI thread is busy a fast script could pile up lines without end; the box would
+    // keep only the newest kMaxLines of them anyway, so the older ones go now.
+    if (pending_lines_ > 2 * RunLog::kMaxLines) {
+      std::size_t cut = 0;
+      for (std::size_t drop = pending_lines_ - RunLog::kMaxLines; drop > 0; --drop) cut = pending_.find('\n', cut) + 1;
+      pending_.erase(0, cut);
+      pending_lines_ = RunLog::kMaxLines;
+    }
     start = !flush_due_;
     flush_due_ = true;
   }
@@ -52,6 +62,7 @@ void RunLogBinder::Flush() {
   {
     std::lock_guard lock(pending_mutex_);
     lines.swap(pending_);
+    pending_lines_ = 0;
     flush_due_ = false;
   }
   if (lines.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstddef>
 #include <mutex>
 #include <string>
 
@@ -40,7 +41,8 @@ class RunLogBinder : public QObject {
   int subscription_ = 0;
 
   std::mutex pending_mutex_;
-  std::string pending_;  // lines not yet in the box
+  std::string pending_;  // lines not yet in the box: at most 2 * RunLog::kMaxLines
+  std::size_t pending_lines_ = 0;
   bool flush_due_ = false;
 };
 
