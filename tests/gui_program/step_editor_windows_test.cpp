@@ -15,6 +15,7 @@
 
 #include "app/gui/control_window.h"
 #include "gui_program/program_windows_fixture.h"
+#include "script/script_file.h"
 
 namespace qs::test {
 namespace {
@@ -218,6 +219,26 @@ TEST_F(StepEditorWindowsTest, AdvancedRowsMoveChangeAndGoWithTheChosenRow) {
   Press(editor, "按钮_上移脚本");  // the first row stays where it is
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "延时:9", "L5"}));
   EXPECT_EQ(ViewSelectedRow(editor), 0);
+}
+
+TEST_F(StepEditorWindowsTest, AdvancedFileButtonsWorkOnItsOwnListAndBoxes) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  const auto script = data.Path() / "脚本" / "打怪.txt";
+  ASSERT_TRUE(WriteScriptFile(script, {"延时:1", "文本:甲"}));
+  ChooseInNextFileDialog(QString::fromStdString(script.string()));
+  Press(editor, "按钮_导入编辑脚本");
+  EXPECT_EQ(program->Env().lists.advanced_editor.LineTexts(), (Lines{"延时:1", "文本:甲"}));
+  EXPECT_TRUE(program->Env().lists.editor.LineTexts().empty());
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 延时:1", "2 文本:甲"}));
+
+  // Each browse button names the chosen script, without its folder, in the box of its row.
+  for (const auto& [button, box] :
+       {std::pair{"按钮_加入脚本浏览", "编辑框_执行子脚本"}, std::pair{"按钮_浏览1", "编辑框_跳转_脚本名1"}}) {
+    ChooseInNextFileDialog(QString::fromStdString(script.string()));
+    Press(editor, button);
+    EXPECT_EQ(editor.ControlAs<QLineEdit>(box)->text(), "打怪.txt") << box;
+  }
 }
 
 }  // namespace
