@@ -1,6 +1,7 @@
 #include "script/script_list.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace qs {
 
@@ -74,6 +75,63 @@ void ScriptList::SetLineText(int row, const std::string& text) {
     current = text;
   }
   listeners_.Notify({ScriptListChange::RowText, row});
+}
+
+void ScriptList::InsertLine(int position, const std::string& text) {
+  bool selection_changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    const int count = static_cast<int>(rows_.size());
+    position = position < 0 ? 0 : (position > count ? count : position);
+    rows_.insert(rows_.begin() + position, ScriptRow{"", text});
+    if (selected_ >= position) {
+      ++selected_;
+      selection_changed = true;
+    }
+  }
+  listeners_.Notify(ScriptListChange::Rows);
+  if (selection_changed) listeners_.Notify(ScriptListChange::Selection);
+}
+
+void ScriptList::RemoveRow(int row) {
+  bool selection_changed = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    rows_.erase(rows_.begin() + row);
+    if (selected_ >= static_cast<int>(rows_.size())) {
+      selected_ = -1;
+      selection_changed = true;
+    }
+  }
+  listeners_.Notify(ScriptListChange::Rows);
+  if (selection_changed) listeners_.Notify(ScriptListChange::Selection);
+}
+
+void ScriptList::Renumber() {
+  {
+    std::lock_guard lock(mutex_);
+    bool changed = false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      std::string number = std::to_string(i + 1);
+      if (rows_[i].number == number) continue;
+      rows_[i].number = std::move(number);
+      changed = true;
+    }
+    if (!changed) return;
+  }
+  listeners_.Notify(ScriptListChange::Rows);
+}
+
+void ScriptList::SwapLineTexts(int a, int b) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto exists = [this](int row) { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); };
+    if (!exists(a) || !exists(b) || a == b) return;
+    std::swap(rows_[static_cast<std::size_t>(a)].text, rows_[static_cast<std::size_t>(b)].text);
+  }
+  listeners_.Notify({ScriptListChange::RowText, a});
+  listeners_.Notify({ScriptListChange::RowText, b});
 }
 
 int ScriptList::SelectedRow() const {

@@ -46,6 +46,16 @@ class ScriptList {
   void SetLines(const std::vector<std::string>& lines);
   void Clear();
   void SetLineText(int row, const std::string& text);
+  // A new row at `position` (clamped to 0 ... RowCount()) with an empty number; the selected
+  // row stays the same row, so its index moves on when the new row goes before it.
+  void InsertLine(int position, const std::string& text);
+  // Removes `row` (nothing when it does not exist); the selection keeps its index and is
+  // cleared when that index is past the new end.
+  void RemoveRow(int row);
+  // Column 0 of every row becomes 1, 2, 3 ...
+  void Renumber();
+  // Exchanges the line texts of two existing rows; the numbers stay where they are.
+  void SwapLineTexts(int a, int b);
 
   int SelectedRow() const;  // -1 when none
   void Select(int row);     // -1 clears the selection

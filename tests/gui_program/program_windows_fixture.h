@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,24 @@ inline bool PumpUntil(Condition done) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+// Acts on the next file dialog as soon as it is open.
+inline void OnNextFileDialog(std::function<void(QFileDialog*)> act) {
+  QTimer::singleShot(10, [act] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      act(dialog);
+    } else {
+      OnNextFileDialog(act);
+    }
+  });
+}
+
+inline void ChooseInNextFileDialog(const QString& path) {
+  OnNextFileDialog([path](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
 }
 
 // Presses OK on the next message box and keeps its text.

@@ -32,24 +32,6 @@
 namespace qs::test {
 namespace {
 
-// Acts on the next file dialog as soon as it is open.
-void OnNextFileDialog(std::function<void(QFileDialog*)> act) {
-  QTimer::singleShot(10, [act] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      act(dialog);
-    } else {
-      OnNextFileDialog(act);
-    }
-  });
-}
-
-void ChooseInNextFileDialog(const QString& path) {
-  OnNextFileDialog([path](QFileDialog* dialog) {
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-}
-
 TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebugWindowAtTheOrigin) {
   std::ofstream(data.Path() / "config.ini", std::ios::binary)
       << Utf8ToGb18030("[鼠标模式]\r\n模式=9\r\n[相似度]\r\n找色相似度=0.7\r\n[坐标偏移]\r\nX=甲乙\r\n");

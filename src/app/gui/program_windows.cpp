@@ -16,6 +16,7 @@
 #include "app/gui/script_file_dialogs.h"
 #include "app/gui/update_notice.h"
 #include "app/program/program.h"
+#include "app/program/step_editor_actions.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
@@ -45,6 +46,8 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   main_->BindList("超级列表框_子脚本", env.lists.sub);
   main_->BindList("超级列表框_找色脚本", env.lists.colour_monitor);
   main_->BindList("超级列表框_找图脚本", env.lists.picture_monitor);
+  quick_editor_ =
+      std::make_unique<StepEditorActions>(EditorKind::Quick, program.Controls(), env.lists.editor, messages_);
   WireMainWindow();
   ScriptController& scripts = program_.Scripts();
   HotkeyHandlers handlers = {
@@ -157,7 +160,20 @@ void ProgramWindows::WireMainWindow() {
 
 void ProgramWindows::OnMainAction(const QString&, const QString& control) {
   auto it = main_operations_.find(control);
-  if (it != main_operations_.end()) it->second();
+  if (it != main_operations_.end()) {
+    it->second();
+  } else {
+    EditorAction(*quick_editor_, *main_, control);
+  }
+}
+
+bool ProgramWindows::EditorAction(StepEditorActions& editor, ControlWindow& window, const QString& control) {
+  if (!editor.Handle(ToStdString(control))) return false;
+  const std::string focus = editor.TakeFocusRequest();
+  if (!focus.empty()) {
+    if (auto* widget = window.ControlAs<QWidget>(ToQString(focus))) widget->setFocus(Qt::OtherFocusReason);
+  }
+  return true;
 }
 
 void ProgramWindows::OnMainButton(const QString&, const QString& control, bool down) {
@@ -297,15 +313,43 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
     companions_.erase(it);
   });
   if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
-  if (id == kAdvancedEditor) model->SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
+  if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
   connect(window.get(), &ControlWindow::userAction, this,
           [this, id](const QString&, const QString& control) { OnCompanionAction(id, control); });
   window->show();
   companions_[id] = std::move(window);
 }
 
+// The advanced editor keeps its fields and its list while it is closed: both belong to the
+// program, the window only shows them.
+void ProgramWindows::OpenAdvancedEditor(ControlWindow& window, ControlModel& model) {
+  ScriptList& list = program_.Env().lists.advanced_editor;
+  model.SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
+  window.BindList("超级列表框_脚本编辑", list);
+  if (!advanced_editor_) {
+    advanced_editor_ = std::make_unique<StepEditorActions>(EditorKind::Advanced, model, list, messages_);
+  }
+}
+
 void ProgramWindows::OnCompanionAction(const QString& id, const QString& control) {
-  if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
+  if (id == kAdvancedEditor) {
+    auto* window = Companion(id);
+    if (window == nullptr) return;
+    if (EditorAction(*advanced_editor_, *window, control)) return;
+    const ScriptFileDialogs dialogs{*window->ControlAs<FileDialogRecord>("通用对话框1"), window,
+                                    program_.Env().ScriptFolder()};
+    ScriptList& list = program_.Env().lists.advanced_editor;
+    if (control == "按钮_保存脚本") dialogs.Save(list, messages_);
+    if (control == "按钮_导入编辑脚本") dialogs.Import(list);
+    // Each browse button puts a script's bare name into the box of its row.
+    static const std::map<QString, std::string> browse_targets = {{"按钮_浏览", "编辑框_跳转_脚本名"},
+                                                                  {"按钮_浏览1", "编辑框_跳转_脚本名1"},
+                                                                  {"按钮_加入脚本浏览", "编辑框_执行子脚本"}};
+    if (auto target = browse_targets.find(control); target != browse_targets.end()) {
+      const QString name = dialogs.ChooseScriptName();
+      if (!name.isEmpty()) window->Model().SetText(target->second, ToStdString(name));
+    }
+  } else if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
     SaveHotkeysClicked();
   } else if (id == kHotkeyWindow && control == "按钮_快捷键关闭") {
     if (auto* window = Companion(id)) window->close();

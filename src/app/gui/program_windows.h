@@ -18,6 +18,7 @@ class ControlWindow;
 class GuiHotkeys;
 class Program;
 class QtMessageBoxes;
+class StepEditorActions;
 
 // The program's windows over one Program: the main window (start-up and shut-down, its
 // controls bound to the program's models, its events wired to their operations), the debug
@@ -73,6 +74,9 @@ class ProgramWindows : public QObject {
   void ShieldClicked();
   void SingleStepClicked();
   void DeleteLater(std::unique_ptr<ControlWindow> window);
+  void OpenAdvancedEditor(ControlWindow& window, ControlModel& model);
+  // Hands an editor's action to its editor and moves the focus where a failed check asks.
+  bool EditorAction(StepEditorActions& editor, ControlWindow& window, const QString& control);
 
   Program& program_;
   QtMessageBoxes& messages_;
@@ -84,6 +88,8 @@ class ProgramWindows : public QObject {
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;
+  std::unique_ptr<StepEditorActions> quick_editor_;
+  std::unique_ptr<StepEditorActions> advanced_editor_;  // made with the advanced editor's model
   // Windows closed from their own signals are deleted later; whatever is still pending goes
   // with the program's windows, before the models it shows are gone.
   std::vector<QPointer<ControlWindow>> closing_;

@@ -4,7 +4,7 @@ window by dragging the target icon onto it, and reading the run log."""
 import re
 
 import accessibility as ax
-from program_names import DEBUG_TITLE, LOG, MAIN_TITLE
+from program_names import DEBUG_TITLE, LOG, MAIN_TITLE, SAVED
 from waiting import wait_until
 
 LOG_LINE = re.compile(r"^(\d{1,2})时(\d{1,2})分(\d{1,2})秒:(.*)$")
@@ -20,10 +20,22 @@ def script_rows(program, name="超级列表框_脚本"):
 def import_script(program, file_name, button="按钮_导入脚本"):
     """Presses the import button, types file_name into the file dialog and confirms with Return;
     returns once the dialog has closed."""
+    return _through_file_dialog(program, button, file_name, MAIN_TITLE, "a file dialog to open")
+
+
+def save_script(program, file_name, button="按钮_保存脚本", window=MAIN_TITLE):
+    """Presses the save button of window, types file_name into the file dialog, confirms with
+    Return and answers the message that says the list was saved."""
+    _through_file_dialog(program, button, file_name, window, "a file dialog to save")
+    answer_message_box(program, SAVED)
+
+
+def _through_file_dialog(program, button, file_name, window, what):
     before = set(program.windows())
-    program.show_page_of(button)
-    program.press(button)
-    dialog = program.new_window(before, "a file dialog to open", timeout=15)
+    if window == MAIN_TITLE:
+        program.show_page_of(button)
+    program.press(button, window)
+    dialog = program.new_window(before, what, timeout=15)
     dialog_window = program.window(dialog)
     # The file name box has the focus when the dialog opens; clicking into it makes sure of it.
     box = next((accessible for accessible in ax.descendants(dialog_window)

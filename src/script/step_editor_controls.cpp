@@ -1,0 +1,141 @@
+#include "script/step_editor_controls.h"
+
+namespace qs {
+namespace {
+
+// The text of a combo's chosen item; "" when nothing is chosen.
+std::string Choice(const ControlModel& controls, const std::string& name) {
+  const ControlState state = controls.State(name);
+  if (state.selected < 0 || static_cast<std::size_t>(state.selected) >= state.items.size()) return {};
+  return state.items[static_cast<std::size_t>(state.selected)];
+}
+
+const std::vector<std::string>& QuickTexts() {
+  static const std::vector<std::string> names{"编辑框_坐标X", "编辑框_坐标Y", "编辑框_延时", "编辑框_发送文本"};
+  return names;
+}
+
+const std::vector<std::string>& QuickCombos() {
+  static const std::vector<std::string> names{"组合框_鼠标操作", "组合框_键盘操作", "组合框_按键类", "组合框_控制",
+                                              "组合框_控制2"};
+  return names;
+}
+
+// The picture names, region, similarity and offsets keep what they hold: they are settings
+// more than steps, and their defaults are what most find-picture steps use.
+const std::vector<std::string>& AdvancedTexts() {
+  static const std::vector<std::string> names{"编辑框_脚本颜色判断", "编辑框_跳转_脚本名", "编辑框_跳转_脚本名1",
+                                              "编辑框_执行子脚本", "编辑框_脚本次"};
+  return names;
+}
+
+const std::vector<std::string>& AdvancedCombos() {
+  static const std::vector<std::string> names{"组合框_组合功能键",  "组合框_组合键键盘", "组合框_脚本满足",
+                                              "组合框_跳转_子脚本", "组合框_脚本满足1",  "组合框_跳转_子脚本1",
+                                              "组合框_找图鼠标操作"};
+  return names;
+}
+
+}  // namespace
+
+QuickEditorFields ReadQuickFields(const ControlModel& c) {
+  QuickEditorFields f;
+  f.x = c.Text("编辑框_坐标X");
+  f.y = c.Text("编辑框_坐标Y");
+  f.mouse = Choice(c, "组合框_鼠标操作");
+  f.delay = c.Text("编辑框_延时");
+  f.key = Choice(c, "组合框_键盘操作");
+  f.key_action = Choice(c, "组合框_按键类");
+  f.text = c.Text("编辑框_发送文本");
+  f.control = Choice(c, "组合框_控制");
+  f.choice = Choice(c, "组合框_控制2");
+  return f;
+}
+
+AdvancedEditorFields ReadAdvancedFields(const ControlModel& c) {
+  AdvancedEditorFields f;
+  f.x = c.Text("编辑框_坐标X");
+  f.y = c.Text("编辑框_坐标Y");
+  f.mouse = Choice(c, "组合框_鼠标操作");
+  f.modifier = Choice(c, "组合框_组合功能键");
+  f.combination_key = Choice(c, "组合框_组合键键盘");
+  f.key = Choice(c, "组合框_键盘操作");
+  f.key_action = Choice(c, "组合框_按键类");
+  f.text = c.Text("编辑框_发送文本");
+  f.delay = c.Text("编辑框_延时");
+  f.control = Choice(c, "组合框_控制");
+  f.choice = Choice(c, "组合框_控制2");
+  f.sub_script = c.Text("编辑框_执行子脚本");
+  f.count = c.Text("编辑框_脚本次");
+  f.activate = c.Checked("选择框_激活窗口");
+  f.colour_check = c.Checked("选择框_脚本颜色判断");
+  f.point_colour = c.Text("编辑框_脚本颜色判断");
+  f.colour_outcome = Choice(c, "组合框_脚本满足");
+  f.colour_action = Choice(c, "组合框_跳转_子脚本");
+  f.colour_argument = c.Text("编辑框_跳转_脚本名");
+  f.find_picture = c.Checked("选择框_脚本找图");
+  f.pictures = c.Text("编辑框_脚本颜色判断1");
+  f.region = c.Text("编辑框_找图范围");
+  f.similarity = c.Text("编辑框_相识度");
+  f.picture_outcome = Choice(c, "组合框_脚本满足1");
+  f.picture_action = Choice(c, "组合框_跳转_子脚本1");
+  f.picture_argument = c.Text("编辑框_跳转_脚本名1");
+  f.picture_mouse = Choice(c, "组合框_找图鼠标操作");
+  f.offset_x = c.Text("编辑框_偏移X");
+  f.offset_y = c.Text("编辑框_偏移Y");
+  return f;
+}
+
+StepBuild PressInsert(ControlModel& controls, ScriptList& list, EditorKind kind, InsertWhere where) {
+  const StepBuild build = kind == EditorKind::Quick ? BuildQuickSteps(ReadQuickFields(controls))
+                                                    : BuildAdvancedSteps(ReadAdvancedFields(controls));
+  InsertBuiltLines(list, InsertPosition(list, where), build);
+  if (!build.Failed()) ClearEditorFields(controls, kind);
+  return build;
+}
+
+void ClearEditorFields(ControlModel& controls, EditorKind kind) {
+  for (const std::string& name : QuickTexts()) controls.SetText(name, "");
+  for (const std::string& name : QuickCombos()) controls.SetSelectedIndex(name, -1);
+  controls.SetItems("组合框_控制2", {});
+  if (kind == EditorKind::Quick) return;
+  for (const std::string& name : AdvancedTexts()) controls.SetText(name, "");
+  for (const std::string& name : AdvancedCombos()) controls.SetSelectedIndex(name, -1);
+  for (const char* name : {"选择框_脚本颜色判断", "选择框_激活窗口", "选择框_脚本找图"})
+    controls.SetChecked(name, false);
+  controls.SetVisible("标签39", false);
+  controls.SetVisible("按钮_浏览", false);
+}
+
+const std::vector<std::string>& ControlChoiceItems(std::string_view word) {
+  static const std::vector<std::string> alarm{"1次", "2次", "5次", "10次", "20次", "50次", "100次", "无限次"};
+  static const std::vector<std::string> pause{"恢复", "暂停"};
+  static const std::vector<std::string> none;
+  if (word == "报警") return alarm;
+  if (word == "找色" || word == "找图") return pause;
+  return none;
+}
+
+void RefillControlChoices(ControlModel& controls) {
+  const std::string word = Choice(controls, "组合框_控制");
+  controls.SetSelectedIndex("组合框_控制2", -1);
+  controls.SetItems("组合框_控制2", ControlChoiceItems(word));
+  if (word == "报警") controls.SetSelectedIndex("组合框_控制2", 0);
+}
+
+void QuickKeyChosen(ControlModel& controls) {
+  if (!Choice(controls, "组合框_键盘操作").empty()) controls.SetSelectedIndex("组合框_按键类", 0);
+}
+
+void ColourActionChosen(ControlModel& controls) {
+  const std::string action = Choice(controls, "组合框_跳转_子脚本");
+  controls.SetVisible("标签39", action == "跳转到");
+  controls.SetVisible("按钮_浏览", action == "执行子脚本");
+}
+
+void ShowSelectedLine(ControlModel& controls, const ScriptList& list) {
+  const int row = list.SelectedRow();
+  if (row >= 0) controls.SetText("编辑框_脚本内容", list.LineText(row));
+}
+
+}  // namespace qs

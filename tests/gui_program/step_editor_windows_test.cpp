@@ -1,0 +1,245 @@
+// The two step editors in their windows, driven as a user drives them: fields filled, rows
+// chosen in the list and buttons clicked, with the list, the view and the fields checked after.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "app/gui/control_window.h"
+#include "gui_program/program_windows_fixture.h"
+#include "script/script_file.h"
+
+namespace qs::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// What the next message box showed, and its OK pressed.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+};
+
+class StepEditorWindowsTest : public ProgramWindowsTest {
+ protected:
+  ControlWindow& OpenAdvanced() {
+    Click("按钮_高级脚本编辑器");
+    ControlWindow* editor = windows->Companion("高级脚本编辑器");
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+  }
+  static void Type(ControlWindow& window, const char* box, const QString& text) {
+    auto* edit = window.ControlAs<QLineEdit>(box);
+    ASSERT_NE(edit, nullptr) << box;
+    edit->clear();
+    edit->insert(text);  // as an input method commits it: key clicks know ASCII only
+  }
+  static void Choose(ControlWindow& window, const char* combo, const QString& item) {
+    auto* box = window.ControlAs<QComboBox>(combo);
+    ASSERT_NE(box, nullptr) << combo;
+    const int index = box->findText(item);
+    ASSERT_GE(index, 0) << combo << " has no " << item.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);  // as a user's choice arrives
+  }
+  static void Press(ControlWindow& window, const char* button) {
+    auto* widget = window.ControlAs<QAbstractButton>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+  // The user chooses a row of the window's list.
+  static void ChooseRow(ControlWindow& window, int row) {
+    auto* view = window.ControlAs<QTreeView>("超级列表框_脚本编辑");
+    ASSERT_NE(view, nullptr);
+    view->setCurrentIndex(view->model()->index(row, 0));
+  }
+  // The view's rows as "number text", once the view has caught up with the list.
+  static std::vector<QString> ViewRows(ControlWindow& window) {
+    auto* view = window.ControlAs<QTreeView>("超级列表框_脚本编辑");
+    std::vector<QString> rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+      rows.push_back(view->model()->index(row, 0).data().toString() + " " +
+                     view->model()->index(row, 1).data().toString());
+    }
+    return rows;
+  }
+  static int ViewSelectedRow(ControlWindow& window) {
+    auto* view = window.ControlAs<QTreeView>("超级列表框_脚本编辑");
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    return selected.size() == 1 ? selected[0].row() : -1;
+  }
+  // Presses OK on the next message box and keeps what it showed.
+  void WatchForBox() {
+    QTimer::singleShot(0, [this] { PollBox(); });
+  }
+  void PollBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        boxes.push_back({box->text(), box->windowTitle(), box->icon()});
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+    }
+    QTimer::singleShot(10, [this] { PollBox(); });
+  }
+
+  std::vector<SeenBox> boxes;
+};
+
+TEST_F(StepEditorWindowsTest, QuickEditorInsertsAfterTheChosenRowAndClearsItsFields) {
+  Start();
+  ScriptList& list = program->Env().lists.editor;
+  list.SetLines({"L1", "L2", "L3", "L4", "L5"});
+  ControlWindow& main = windows->MainWindow();
+  ChooseRow(main, 2);
+  Type(main, "编辑框_坐标X", "100");
+  Type(main, "编辑框_坐标Y", "200");
+  Choose(main, "组合框_鼠标操作", "左键单击");
+  Type(main, "编辑框_延时", "500");
+  Click("按钮_插入");
+  EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "L3", "移动:100,200", "鼠标:左键单击", "延时:500", "L4", "L5"}));
+  EXPECT_EQ(ViewRows(main), (std::vector<QString>{"1 L1", "2 L2", "3 L3", "4 移动:100,200", "5 鼠标:左键单击",
+                                                  "6 延时:500", "7 L4", "8 L5"}));
+  EXPECT_EQ(ViewSelectedRow(main), 2);
+  EXPECT_EQ(main.ControlAs<QLineEdit>("编辑框_坐标X")->text(), "");
+  EXPECT_EQ(main.ControlAs<QComboBox>("组合框_鼠标操作")->currentIndex(), -1);
+
+  // A key chosen by the user sets the press; the alarm offers its counts, "1次" first.
+  Choose(main, "组合框_键盘操作", "Tab");
+  EXPECT_EQ(main.ControlAs<QComboBox>("组合框_按键类")->currentText(), "按下");
+  Choose(main, "组合框_控制", "报警");
+  auto* counts = main.ControlAs<QComboBox>("组合框_控制2");
+  EXPECT_EQ(counts->count(), 8);
+  EXPECT_EQ(counts->currentText(), "1次");
+  Click("按钮_向后插入");  // before the chosen row
+  EXPECT_EQ(list.LineText(2), "键盘:Tab|按下");
+  EXPECT_EQ(list.LineText(3), "报警:1次");
+  EXPECT_EQ(list.LineText(4), "L3");
+
+  ChooseRow(main, 0);
+  Click("按钮_删除单行脚本");
+  EXPECT_EQ(list.RowCount(), 9);
+  EXPECT_EQ(ViewRows(main).front(), "1 L2");
+  EXPECT_EQ(ViewSelectedRow(main), 0);
+  Click("按钮_清除脚本");
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_TRUE(ViewRows(main).empty());
+}
+
+TEST_F(StepEditorWindowsTest, AdvancedEditorBuildsEveryKindIntoItsOwnList) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  Choose(editor, "组合框_组合键键盘", "A");
+  Choose(editor, "组合框_控制", "找图");
+  Choose(editor, "组合框_控制2", "暂停");
+  editor.ControlAs<QAbstractButton>("选择框_脚本颜色判断")->click();
+  Type(editor, "编辑框_脚本颜色判断", "120,85|FF8800");
+  Choose(editor, "组合框_跳转_子脚本", "跳转到");
+  EXPECT_TRUE(editor.ControlAs<QWidget>("标签39")->isVisible());
+  Type(editor, "编辑框_跳转_脚本名", "12");
+  Press(editor, "按钮_插入");
+  ScriptList& list = program->Env().lists.advanced_editor;
+  EXPECT_EQ(list.LineTexts(), (Lines{"组合键:Ctrl+A", "找图:暂停", "颜色判断:120,85|FF8800|满足|跳转到|12"}));
+  EXPECT_TRUE(program->Env().lists.editor.LineTexts().empty()) << "the main window's list is another";
+  EXPECT_FALSE(editor.ControlAs<QAbstractButton>("选择框_脚本颜色判断")->isChecked());
+  EXPECT_FALSE(editor.ControlAs<QWidget>("标签39")->isVisible());
+  EXPECT_EQ(editor.ControlAs<QLineEdit>("编辑框_脚本颜色判断")->text(), "");
+  EXPECT_EQ(ViewRows(editor).back(), "3 颜色判断:120,85|FF8800|满足|跳转到|12");
+}
+
+TEST_F(StepEditorWindowsTest, AFailedCheckSaysWhyMovesTheFocusAndKeepsTheFields) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  Choose(editor, "组合框_鼠标操作", "右键单击");
+  editor.ControlAs<QAbstractButton>("选择框_脚本颜色判断")->click();
+  Type(editor, "编辑框_脚本颜色判断", "100,200");
+  WatchForBox();
+  Press(editor, "按钮_插入");
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+  EXPECT_EQ(boxes[0].text, "坐标颜色格式错误!");
+  EXPECT_EQ(boxes[0].title, "青梭提示");
+  EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(editor.focusWidget(), editor.ControlAs<QWidget>("组合框_跳转_子脚本"));
+  ScriptList& list = program->Env().lists.advanced_editor;
+  EXPECT_EQ(list.LineTexts(), (Lines{"鼠标:右键单击"}));
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{" 鼠标:右键单击"}));  // not renumbered
+  EXPECT_EQ(editor.ControlAs<QLineEdit>("编辑框_脚本颜色判断")->text(), "100,200");
+
+  // The find-picture step's check focuses its own action combo.
+  Press(editor, "按钮_清空选项");
+  editor.ControlAs<QAbstractButton>("选择框_脚本找图")->click();
+  Choose(editor, "组合框_跳转_子脚本1", "执行子脚本");
+  WatchForBox();
+  Press(editor, "按钮_插入");
+  ASSERT_TRUE(PumpUntil([&] { return boxes.size() == 2; }));
+  EXPECT_EQ(boxes[1].text, "请填写需要执行的脚本名!");
+  EXPECT_EQ(editor.focusWidget(), editor.ControlAs<QWidget>("组合框_跳转_子脚本1"));
+}
+
+TEST_F(StepEditorWindowsTest, AdvancedRowsMoveChangeAndGoWithTheChosenRow) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  ScriptList& list = program->Env().lists.advanced_editor;
+  list.SetLines({"L1", "L2", "L3", "L4", "L5"});
+  auto* content = editor.ControlAs<QLineEdit>("编辑框_脚本内容");
+  ChooseRow(editor, 2);
+  EXPECT_EQ(content->text(), "L3");
+
+  Press(editor, "按钮_上移脚本");
+  EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L3", "L2", "L4", "L5"}));
+  EXPECT_EQ(ViewSelectedRow(editor), 1);
+  EXPECT_EQ(ViewRows(editor)[1], "2 L3");  // the numbers stay
+  EXPECT_EQ(content->text(), "L3");
+
+  Press(editor, "按钮_下移脚本");
+  Press(editor, "按钮_下移脚本");
+  EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "L4", "L3", "L5"}));
+  EXPECT_EQ(ViewSelectedRow(editor), 3);
+
+  Type(editor, "编辑框_脚本内容", "延时:9");
+  Press(editor, "按钮1");
+  EXPECT_EQ(ViewRows(editor)[3], "4 延时:9");
+
+  ChooseRow(editor, 2);
+  Press(editor, "按钮_删除单行脚本");
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 L1", "2 L2", "3 延时:9", "4 L5"}));
+  EXPECT_EQ(ViewSelectedRow(editor), 2);
+  EXPECT_EQ(content->text(), "延时:9");
+
+  ChooseRow(editor, 0);
+  Press(editor, "按钮_上移脚本");  // the first row stays where it is
+  EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "延时:9", "L5"}));
+  EXPECT_EQ(ViewSelectedRow(editor), 0);
+}
+
+TEST_F(StepEditorWindowsTest, AdvancedFileButtonsWorkOnItsOwnListAndBoxes) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  const auto script = data.Path() / "脚本" / "打怪.txt";
+  ASSERT_TRUE(WriteScriptFile(script, {"延时:1", "文本:甲"}));
+  ChooseInNextFileDialog(QString::fromStdString(script.string()));
+  Press(editor, "按钮_导入编辑脚本");
+  EXPECT_EQ(program->Env().lists.advanced_editor.LineTexts(), (Lines{"延时:1", "文本:甲"}));
+  EXPECT_TRUE(program->Env().lists.editor.LineTexts().empty());
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 延时:1", "2 文本:甲"}));
+
+  // Each browse button names the chosen script, without its folder, in the box of its row.
+  for (const auto& [button, box] :
+       {std::pair{"按钮_加入脚本浏览", "编辑框_执行子脚本"}, std::pair{"按钮_浏览1", "编辑框_跳转_脚本名1"}}) {
+    ChooseInNextFileDialog(QString::fromStdString(script.string()));
+    Press(editor, button);
+    EXPECT_EQ(editor.ControlAs<QLineEdit>(box)->text(), "打怪.txt") << box;
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
