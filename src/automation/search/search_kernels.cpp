@@ -173,6 +173,53 @@ __attribute__((target("avx2"))) std::uint32_t GreySurvivorsAvx2(const std::uint8
   return ~rejected;
 }
 
+__attribute__((target("avx2"))) std::uint32_t ColourSurvivorsAvx2(const std::uint32_t* origin,
+                                                                  const std::ptrdiff_t* offsets,
+                                                                  const std::uint32_t* colours, int probe_count,
+                                                                  std::uint32_t tolerance, int max_mismatches,
+                                                                  std::uint32_t lanes, int* misses) {
+  // Each group of 8 positions keeps its count of near pixels as negative 32-bit sums (a near
+  // lane compares to -1). A group whose lanes have all missed too often is no longer loaded.
+  const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i near_sums[4] = {zero, zero, zero, zero};
+  std::uint32_t alive = lanes;
+  int done = 0;
+  while (done < probe_count && alive != 0) {
+    // Look at the counts after each of the first probes (the anchors settle most positions),
+    // then every 8.
+    const int end = done < 2 ? done + 1 : (done + 8 < probe_count ? done + 8 : probe_count);
+    const bool group_alive[4] = {(alive & 0xFFu) != 0, (alive & 0xFF00u) != 0, (alive & 0xFF0000u) != 0,
+                                 (alive & 0xFF000000u) != 0};
+    for (int k = done; k < end; ++k) {
+      const __m256i colour = _mm256_set1_epi32(static_cast<int>(colours[k]));
+      const std::uint32_t* at = origin + offsets[k];
+      for (int g = 0; g < 4; ++g) {
+        if (!group_alive[g]) continue;
+        const __m256i pixels = Load(at + 8 * g);
+        const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(pixels, colour), _mm256_subs_epu8(colour, pixels));
+        const __m256i near = _mm256_cmpeq_epi32(_mm256_subs_epu8(difference, allowed), zero);
+        near_sums[g] = _mm256_add_epi32(near_sums[g], near);
+      }
+    }
+    done = end;
+    // misses = done + near_sum (near_sum <= 0): alive while near_sum <= max_mismatches - done.
+    const __m256i limit = _mm256_set1_epi32(max_mismatches - done);
+    std::uint32_t over = 0;
+    for (int g = 0; g < 4; ++g) {
+      const __m256i too_many = _mm256_cmpgt_epi32(near_sums[g], limit);
+      over |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(too_many))) << (8 * g);
+    }
+    alive &= ~over;
+  }
+  if (alive != 0) {
+    alignas(32) int sums[32];
+    for (int g = 0; g < 4; ++g) _mm256_store_si256(reinterpret_cast<__m256i*>(sums + 8 * g), near_sums[g]);
+    for (int i = 0; i < 32; ++i) misses[i] = done + sums[i];
+  }
+  return alive;
+}
+
 #endif
 
 }  // namespace
@@ -211,6 +258,35 @@ std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, i
   if (UsingAvx2()) return GreySurvivorsAvx2(base, probes, probe_count, max_mismatches, lanes);
 #endif
   return GreySurvivorsPlain(base, probes, probe_count, max_mismatches, lanes);
+}
+
+std::uint32_t ColourSurvivorsPlain(const std::uint32_t* origin, const std::ptrdiff_t* offsets,
+                                   const std::uint32_t* colours, int probe_count, std::uint32_t tolerance,
+                                   int max_mismatches, std::uint32_t lanes, int* misses) {
+  std::uint32_t survivors = 0;
+  for (int lane = 0; lane < 32; ++lane) {
+    if ((lanes >> lane & 1u) == 0) continue;
+    int missed = 0;
+    for (int k = 0; k < probe_count && missed <= max_mismatches; ++k) {
+      if (!Near(origin[offsets[k] + lane], colours[k], tolerance)) ++missed;
+    }
+    if (missed <= max_mismatches) {
+      survivors |= 1u << lane;
+      misses[lane] = missed;
+    }
+  }
+  return survivors;
+}
+
+std::uint32_t ColourSurvivors(const std::uint32_t* origin, const std::ptrdiff_t* offsets, const std::uint32_t* colours,
+                              int probe_count, std::uint32_t tolerance, int max_mismatches, std::uint32_t lanes,
+                              int* misses) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) {
+    return ColourSurvivorsAvx2(origin, offsets, colours, probe_count, tolerance, max_mismatches, lanes, misses);
+  }
+#endif
+  return ColourSurvivorsPlain(origin, offsets, colours, probe_count, tolerance, max_mismatches, lanes, misses);
 }
 
 }  // namespace qs::search_kernels

@@ -54,4 +54,18 @@ struct GreyProbe {
 std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
                             std::uint32_t lanes);
 
+// For the 32 positions origin[0..31] of one image row, the exact test: bit i set when at most
+// `max_mismatches` of the probes (pixel offsets[k] from a position, near colours[k] within
+// `tolerance`) miss at position i. Only bits of `lanes` are looked at. For every lane that
+// comes back set, misses[i] is its number of misses; other entries are left undefined. The
+// probes are tried in the order given and the test ends as soon as every lane has missed too
+// often. Every probe must be readable for all 32 positions.
+std::uint32_t ColourSurvivors(const std::uint32_t* origin, const std::ptrdiff_t* offsets, const std::uint32_t* colours,
+                              int probe_count, std::uint32_t tolerance, int max_mismatches, std::uint32_t lanes,
+                              int* misses);
+// The same for lanes that cannot all be read 32 at a time (the last positions of an image).
+std::uint32_t ColourSurvivorsPlain(const std::uint32_t* origin, const std::ptrdiff_t* offsets,
+                                   const std::uint32_t* colours, int probe_count, std::uint32_t tolerance,
+                                   int max_mismatches, std::uint32_t lanes, int* misses);
+
 }  // namespace qs::search_kernels
