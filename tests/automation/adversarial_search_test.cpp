@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/adversarial_scenes.h"
+#include "automation/search/picture_scan.h"
 #include "automation/search/picture_search.h"
 #include "automation/search/search_kernels.h"
 #include "reference_search.h"
@@ -31,7 +32,10 @@ struct Screen {
 class AdversarialSearchTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override { search_kernels::AllowAvx2(GetParam()); }
-  void TearDown() override { search_kernels::AllowAvx2(true); }
+  void TearDown() override {
+    search_kernels::AllowAvx2(true);
+    ShareEverySearch(false);
+  }
 
   // The reference's answers do not depend on the kernels: worked out once for both runs.
   static std::string Expected(const std::string& key, const adversarial::Scene& scene, double similarity,
@@ -79,8 +83,13 @@ TEST_P(AdversarialSearchTest, OnASmallScreenEveryDirectionAgreesWithTheReference
   AgreeOn({150, 60, 12, {0, 1, 2, 3}, {1.0, 0.8}});
 }
 
-TEST_P(AdversarialSearchTest, OnAScreenSharedAmongTheCoresTheAnswerIsTheSingleScans) {
+TEST_P(AdversarialSearchTest, SharedAmongTheCoresTheAnswerIsTheSingleScans) {
+  // Every search of more than one band of rows shared at once, however small.
+  ShareEverySearch(true);
+  LimitSearchThreads(0);
+  if (SearchThreads() == 1) GTEST_SKIP() << "one core: nothing to share";
   AgreeOn({300, 250, 16, {0, 3}, {}});
+  AgreeOn({150, 60, 12, {1, 2}, {0.8}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, AdversarialSearchTest, testing::Values(true, false),

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "automation/adversarial_scenes.h"
 #include "automation/reference_search.h"
 #include "automation/search/colour_search.h"
+#include "automation/search/picture_scan.h"
 #include "automation/search/picture_search.h"
 
 #ifdef QINGSUO_BENCH_OPENCV
@@ -326,6 +328,8 @@ void RegisterAll() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // QINGSUO_SEARCH_THREADS=1 measures the search on one core.
+  if (const char* threads = std::getenv("QINGSUO_SEARCH_THREADS")) qs::LimitSearchThreads(std::atoi(threads));
   qs::RegisterAll();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -26,6 +26,8 @@ constexpr std::int64_t kPositionsWorthSharing = std::int64_t{1} << 16;
 // Rows of positions a thread claims at a time: small, so that threads past the first hit
 // waste little, large enough that claiming is rare.
 constexpr int kRowsPerBand = 4;
+// How long a search runs on the calling thread alone before it shares the rest.
+constexpr std::chrono::microseconds kAloneFor{1000};
 
 // Starts helpers that run `work` (each calls it once), runs it on this thread too, then waits
 // for the helpers while still looking at whether the run wants to stop (helpers have no
@@ -55,10 +57,20 @@ void WithHelpers(const std::function<void(bool helper)>& work, std::atomic<bool>
 
 }  // namespace
 
+namespace {
+std::atomic<int> thread_limit{0};
+std::atomic<bool> share_every_search{false};
+}  // namespace
+
 int SearchThreads() {
-  static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-  return threads;
+  static const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  const int limit = thread_limit.load(std::memory_order_relaxed);
+  return limit > 0 ? std::min(limit, cores) : cores;
 }
+
+void LimitSearchThreads(int threads) { thread_limit.store(threads, std::memory_order_relaxed); }
+
+void ShareEverySearch(bool share) { share_every_search.store(share, std::memory_order_relaxed); }
 
 void ShareAmongCores(int count, const std::function<void(int)>& task) {
   std::atomic<int> next{0};
@@ -81,13 +93,28 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
   const std::uint64_t colour_work = 32u * static_cast<std::uint64_t>(probe_count);
   std::uint64_t work = 0;
   int misses[32];
+  // Where every pixel must match, the first probe (the anchor) is tested along the whole row
+  // at once, and the exact test starts at the second probe, only where the anchor matched.
+  const bool by_anchor = allowed == 0;
+  const int skipped = by_anchor ? 1 : 0;
+  std::vector<std::uint32_t> anchor_words(by_anchor ? static_cast<std::size_t>(blocks) : 0u);
   for (int row = row_begin; row < row_end; ++row) {
     const int y = upwards ? y_high - row : y_low + row;
     const std::ptrdiff_t row_start = static_cast<std::ptrdiff_t>(y) * image.width;
+    if (by_anchor) {
+      search_kernels::NearMaskRow(pixels + row_start + x_low + offsets[0], x_high - x_low + 1, colours[0], tolerance,
+                                  anchor_words.data());
+      work += static_cast<std::uint64_t>(x_high - x_low + 1);
+    }
     for (int b = 0; b < blocks; ++b) {
-      const int x0 = x_low + 32 * (leftwards ? blocks - 1 - b : b);
+      const int block = leftwards ? blocks - 1 - b : b;
+      const int x0 = x_low + 32 * block;
       const int count = std::min(32, x_high - x0 + 1);
       std::uint32_t survivors = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+      if (by_anchor) {
+        survivors &= anchor_words[static_cast<std::size_t>(block)];
+        if (survivors == 0) continue;
+      }
       work += 32;
       if (grey != nullptr) {
         survivors = search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x0 - region.x1), grey_probes,
@@ -99,7 +126,7 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
         // The last rows of the image cannot be read 32 positions at a time past their end.
         const bool readable = row_start + x0 + largest_offset + 32 <= pixel_count;
         survivors = (readable ? search_kernels::ColourSurvivors : search_kernels::ColourSurvivorsPlain)(
-            origin, offsets, colours, probe_count, tolerance, allowed, survivors, misses);
+            origin, offsets + skipped, colours + skipped, probe_count - skipped, tolerance, allowed, survivors, misses);
         work += colour_work;
       }
       while (survivors != 0) {
@@ -111,6 +138,10 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
         work = 0;
         if (stopping()) return Outcome::kInterrupted;
       }
+    }
+    if (work >= kWorkBetweenPolls) {  // rows whose blocks the anchor all ruled out
+      work = 0;
+      if (stopping()) return Outcome::kInterrupted;
     }
   }
   return Outcome::kNotFound;
@@ -126,14 +157,28 @@ PictureScan::Outcome PictureScan::First(int& x, int& y) const {
       return true;
     };
   };
-  if (SearchThreads() == 1 || positions < kPositionsWorthSharing || rows < 4 * kRowsPerBand) {
-    return Run(region.x1, x_last, region.y1, y_last, 0, rows, first_hit(x, y), [] { return InterruptionRequested(); });
-  }
-  // Bands of rows are claimed in scan order and each is scanned in scan order up to its first
-  // hit. Every band before the earliest band with a hit was claimed before it and is scanned
-  // to its end, so the earliest hit of all is the single scan's first passing position.
+  // Bands of rows in scan order. A search that ends within about a millisecond stays on this
+  // thread (a helper costs tens of microseconds to start, and a busy machine may not run it at
+  // once); a longer one shares the bands still to do.
   const int bands = (rows + kRowsPerBand - 1) / kRowsPerBand;
-  std::atomic<int> next{0};
+  const bool at_once = share_every_search.load(std::memory_order_relaxed);
+  const bool may_share = SearchThreads() > 1 && (positions >= kPositionsWorthSharing || at_once);
+  const auto alone_for = at_once ? std::chrono::microseconds(0) : kAloneFor;
+  const auto started = std::chrono::steady_clock::now();
+  int alone = 0;  // bands done on this thread
+  while (alone < bands) {
+    const Outcome outcome =
+        Run(region.x1, x_last, region.y1, y_last, alone * kRowsPerBand, std::min(rows, (alone + 1) * kRowsPerBand),
+            first_hit(x, y), [] { return InterruptionRequested(); });
+    ++alone;
+    if (outcome != Outcome::kNotFound) return outcome;
+    if (may_share && std::chrono::steady_clock::now() - started >= alone_for) break;
+  }
+  if (alone == bands) return Outcome::kNotFound;
+  // The rest are claimed in scan order and each is scanned in scan order up to its first hit.
+  // Every band before the earliest band with a hit was claimed before it and is scanned to its
+  // end, so the earliest hit of all is the single scan's first passing position.
+  std::atomic<int> next{alone};
   std::atomic<int> found_band{INT_MAX};
   std::atomic<bool> stop{false};
   std::mutex mutex;

@@ -52,8 +52,13 @@ struct PictureScan {
               Stopping stopping) const;
 };
 
-// Threads a large search uses: every core, at most 8.
+// Threads a large search uses: every core, at most 8, or fewer when limited.
 int SearchThreads();
+// For benchmarks and tests: at most this many threads (0: no limit).
+void LimitSearchThreads(int threads);
+// For tests: share every search of more than one band of rows among the cores at once, however
+// small, so that small cases exercise the shared scan.
+void ShareEverySearch(bool share);
 
 // Runs task(0) ... task(count - 1), each once, on this thread and on helper threads (one per
 // further core); returns when all have ended.

@@ -14,10 +14,12 @@
 // positions at a time, probe by probe, until every one of the 32 has missed too often; the
 // probes whose colours are rarest in the region go first, so where the picture is not, few
 // are needed. Where some pixels may miss, a position cannot be rejected before (allowed + 1)
-// probes, so a cheaper prefilter runs first: the same count on a grey-level copy of the
-// region, 32 positions per instruction, the rarest grey levels first. A pixel near on every
-// channel is always near in grey, so grey misses never exceed real ones and the prefilter
-// never drops a passing position. Large regions are shared among the cores.
+// probes, so a cheaper prefilter runs first: the same count on a one-byte copy of the region
+// (one channel, or the grey level: whichever the sampled region says rejects soonest), 32
+// positions per instruction, the rarest levels first. A pixel near on every channel is near
+// on each channel and in grey within that plane's threshold, so the plane's misses never
+// exceed real ones and the prefilter never drops a passing position. Large regions are
+// shared among the cores.
 
 namespace qs {
 
@@ -56,6 +58,11 @@ int FarthestFrom(const std::vector<Picture::Pixel>& pixels, std::uint32_t colour
 int GreyThreshold(std::uint32_t tolerance) {
   const int sum = static_cast<int>((tolerance >> 16 & 0xFFu) + 2 * (tolerance >> 8 & 0xFFu) + (tolerance & 0xFFu));
   return (sum + 3) / 4;
+}
+
+int PlaneThreshold(search_kernels::Plane plane, std::uint32_t tolerance) {
+  return plane == search_kernels::Plane::kGrey ? GreyThreshold(tolerance)
+                                               : static_cast<int>(tolerance >> (8 * static_cast<int>(plane)) & 0xFFu);
 }
 
 }  // namespace
@@ -147,18 +154,18 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& p
   return picture;
 }
 
-void PictureSearcher::PrepareGrey(const Image& image, const SearchRect& region) {
-  if (grey_ready_) return;
+void PictureSearcher::PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane) {
+  if (grey_ready_ && grey_plane_ == plane) return;
   const int width = region.x2 - region.x1 + 1;
   const int height = region.y2 - region.y1 + 1;
   grey_stride_ = width + 32;  // a block of 32 positions reads up to 31 past the last one
   grey_.resize(static_cast<std::size_t>(grey_stride_) * static_cast<std::size_t>(height));
   const auto rows = [&](int task) {
     for (int row = task * kGreyRowsPerTask; row < std::min(height, (task + 1) * kGreyRowsPerTask); ++row) {
-      search_kernels::GreyRow(
+      search_kernels::PlaneRow(
           &image.pixels[static_cast<std::size_t>(region.y1 + row) * static_cast<std::size_t>(image.width) +
                         static_cast<std::size_t>(region.x1)],
-          width, grey_.data() + row * grey_stride_);
+          width, plane, grey_.data() + row * grey_stride_);
     }
   };
   const int tasks = (height + kGreyRowsPerTask - 1) / kGreyRowsPerTask;
@@ -167,12 +174,7 @@ void PictureSearcher::PrepareGrey(const Image& image, const SearchRect& region) 
   } else {
     for (int task = 0; task < tasks; ++task) rows(task);
   }
-  // A sample is enough to tell which grey levels are rare here.
-  grey_histogram_.fill(0);
-  for (int row = 0; row < height; row += 4) {
-    const std::uint8_t* line = grey_.data() + row * grey_stride_;
-    for (int x = row / 4 % 8; x < width; x += 8) ++grey_histogram_[line[x]];
-  }
+  grey_plane_ = plane;
   grey_ready_ = true;
 }
 
@@ -181,14 +183,27 @@ void PictureSearcher::SampleColours(const Image& image, const SearchRect& region
   // Counts of a sample of the region's pixels by 16 levels per channel, then summed over
   // every box from level 0, so that any box of levels is counted with eight look-ups.
   colour_counts_.assign(kColourTableSize, 0);
+  std::array<std::array<std::uint32_t, 256>, 4> histograms{};
   const auto cell = [](int r, int g, int b) { return static_cast<std::size_t>((r * 17 + g) * 17 + b); };
-  for (int y = region.y1; y <= region.y2; y += 8) {
+  // A few thousand pixels are enough to tell which colours and levels are rare here.
+  const int height = region.y2 - region.y1 + 1;
+  const int width = region.x2 - region.x1 + 1;
+  const int row_step = height >= 256 ? 16 : height >= 32 ? 4 : 1;
+  const int column_step = width >= 512 ? 32 : width >= 64 ? 8 : 1;
+  for (int y = region.y1; y <= region.y2; y += row_step) {
     const std::uint32_t* line = &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
-    for (int x = region.x1 + (y / 8) % 16; x <= region.x2; x += 16) {
+    for (int x = region.x1 + (y / row_step) % column_step; x <= region.x2; x += column_step) {
       const std::uint32_t pixel = line[x];
       ++colour_counts_[cell(static_cast<int>(pixel >> 20 & 15u) + 1, static_cast<int>(pixel >> 12 & 15u) + 1,
                             static_cast<int>(pixel >> 4 & 15u) + 1)];
+      for (int plane = 0; plane < 4; ++plane) {
+        ++histograms[static_cast<std::size_t>(plane)]
+                    [search_kernels::PlaneOf(pixel, static_cast<search_kernels::Plane>(plane))];
+      }
     }
+  }
+  for (std::size_t plane = 0; plane < 4; ++plane) {
+    for (std::size_t v = 0; v < 256; ++v) plane_below_[plane][v + 1] = plane_below_[plane][v] + histograms[plane][v];
   }
   for (int r = 1; r <= 16; ++r) {
     for (int g = 1; g <= 16; ++g) {
@@ -221,16 +236,21 @@ void PictureSearcher::OrderColourProbes(const Picture& picture, const Image& ima
            colour_counts_[cell(low[0], low[1], high[2])] + colour_counts_[cell(low[0], high[1], low[2])] +
            colour_counts_[cell(high[0], low[1], low[2])] - colour_counts_[cell(low[0], low[1], low[2])];
   };
+  // A counting sort by the bit width of the count: quick, and probes of about the same
+  // rarity keep their shuffled order.
   const std::size_t n = picture.opaque.size();
   probe_order_.resize(n);
   probe_hits_.resize(n);
+  std::array<std::size_t, 35> start{};
   for (std::size_t i = 0; i < n; ++i) {
-    probe_order_[i] = static_cast<int>(i);
-    probe_hits_[i] = i < 2 ? -1 : hits(picture.opaque[i].colour);
+    const int key =
+        i < 2 ? 0 : 1 + static_cast<int>(std::bit_width(static_cast<unsigned>(hits(picture.opaque[i].colour))));
+    probe_hits_[i] = key;
+    ++start[static_cast<std::size_t>(key) + 1];
   }
-  std::stable_sort(probe_order_.begin(), probe_order_.end(), [&](int a, int b) {
-    return probe_hits_[static_cast<std::size_t>(a)] < probe_hits_[static_cast<std::size_t>(b)];
-  });
+  for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  for (std::size_t i = 0; i < n; ++i)
+    probe_order_[start[static_cast<std::size_t>(probe_hits_[i])]++] = static_cast<int>(i);
   offsets_.resize(n);
   colours_.resize(n);
   largest_offset_ = 0;
@@ -242,13 +262,35 @@ void PictureSearcher::OrderColourProbes(const Picture& picture, const Image& ima
   }
 }
 
-void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
+search_kernels::Plane PictureSearcher::ChoosePlane(const Picture& picture, std::uint32_t tolerance) const {
+  // The plane where the picture's pixels are expected to miss most often at a position
+  // picked at random: there positions where the picture is not run out of allowed misses
+  // soonest. Grey wins ties; a plane whose threshold lets everything through never wins.
+  search_kernels::Plane best = search_kernels::Plane::kGrey;
+  std::uint64_t best_misses = 0;
+  for (const auto plane : {search_kernels::Plane::kGrey, search_kernels::Plane::kRed, search_kernels::Plane::kGreen,
+                           search_kernels::Plane::kBlue}) {
+    const int threshold = PlaneThreshold(plane, tolerance);
+    if (threshold >= 255) continue;
+    const auto& below = plane_below_[static_cast<std::size_t>(plane)];
+    std::uint64_t misses = 0;
+    for (const Picture::Pixel& pixel : picture.opaque) {
+      const int value = search_kernels::PlaneOf(pixel.colour, plane);
+      misses += below[256] - (below[static_cast<std::size_t>(std::min(value + threshold, 255) + 1)] -
+                              below[static_cast<std::size_t>(std::max(value - threshold, 0))]);
+    }
+    if (misses > best_misses) {
+      best = plane;
+      best_misses = misses;
+    }
+  }
+  return best;
+}
+
+void PictureSearcher::OrderPlaneProbes(const Picture& picture, search_kernels::Plane plane, int threshold) {
   // The probes whose range the region's pixels fall into least often go first: they reach
   // the allowed number of misses soonest where the picture is not.
-  std::array<std::uint32_t, 257> below{};
-  for (int g = 0; g < 256; ++g)
-    below[static_cast<std::size_t>(g + 1)] =
-        below[static_cast<std::size_t>(g)] + grey_histogram_[static_cast<std::size_t>(g)];
+  const auto& below = plane_below_[static_cast<std::size_t>(plane)];
   const auto low_of = [threshold](int g) { return std::max(g - threshold, 0); };
   const auto high_of = [threshold](int g) { return std::min(g + threshold, 255); };
   std::array<int, 256> by_rarity{};
@@ -262,14 +304,15 @@ void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
   std::array<std::size_t, 256> rank{};
   std::array<std::size_t, 256> count{};
   for (std::size_t r = 0; r < 256; ++r) rank[static_cast<std::size_t>(by_rarity[r])] = r;
-  for (const Picture::Pixel& pixel : picture.opaque) ++count[rank[pixel.grey]];
+  for (const Picture::Pixel& pixel : picture.opaque) ++count[rank[search_kernels::PlaneOf(pixel.colour, plane)]];
   for (std::size_t r = 0; r < 256; ++r) start[r + 1] = start[r] + count[r];
   grey_probes_.resize(picture.opaque.size());
   for (const Picture::Pixel& pixel : picture.opaque) {
-    const auto low = static_cast<std::uint32_t>(low_of(pixel.grey));
-    const auto high = static_cast<std::uint32_t>(high_of(pixel.grey));
-    grey_probes_[start[rank[pixel.grey]]++] = {static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x,
-                                               low * 0x01010101u, high * 0x01010101u};
+    const std::uint8_t value = search_kernels::PlaneOf(pixel.colour, plane);
+    const auto low = static_cast<std::uint32_t>(low_of(value));
+    const auto high = static_cast<std::uint32_t>(high_of(value));
+    grey_probes_[start[rank[value]]++] = {static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x,
+                                          low * 0x01010101u, high * 0x01010101u};
   }
 }
 
@@ -297,10 +340,11 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const Sear
   scan.colours = colours_.data();
   scan.probe_count = static_cast<int>(colours_.size());
   scan.largest_offset = largest_offset_;
-  const int grey_threshold = GreyThreshold(tolerance);
-  if (allowed > 0 && grey_threshold < 255 && allowed < 65535) {
-    PrepareGrey(image, region);
-    OrderGreyProbes(picture, grey_threshold);
+  const search_kernels::Plane plane = allowed > 0 ? ChoosePlane(picture, tolerance) : search_kernels::Plane::kGrey;
+  const int threshold = PlaneThreshold(plane, tolerance);
+  if (allowed > 0 && threshold < 255 && allowed < 65535) {
+    PreparePlane(image, region, plane);
+    OrderPlaneProbes(picture, plane, threshold);
     scan.grey = grey_.data();
     scan.grey_stride = grey_stride_;
     scan.grey_probes = grey_probes_.data();

@@ -1,5 +1,6 @@
 #include "automation/search/search_kernels.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 
@@ -118,6 +119,19 @@ __attribute__((target("avx2"))) std::uint32_t NearMaskAvx2(const std::uint32_t* 
   return mask;
 }
 
+__attribute__((target("avx2"))) void NearMaskRowAvx2(const std::uint32_t* pixels, int count, std::uint32_t colour,
+                                                     std::uint32_t tolerance, std::uint32_t* words) {
+  const __m256i wanted = _mm256_set1_epi32(static_cast<int>(colour & 0xFFFFFFu));
+  const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    words[i / 32] = Near8(Load(pixels + i), wanted, allowed) | Near8(Load(pixels + i + 8), wanted, allowed) << 8 |
+                    Near8(Load(pixels + i + 16), wanted, allowed) << 16 |
+                    Near8(Load(pixels + i + 24), wanted, allowed) << 24;
+  }
+  if (i < count) words[i / 32] = NearMaskPlain(pixels + i, count - i, colour, tolerance);
+}
+
 __attribute__((target("avx2"))) void GreyRowAvx2(const std::uint32_t* pixels, int count, std::uint8_t* grey) {
   // Bytes of a pixel in memory are B, G, R, 0: weights 1, 2, 1, 0 give B + 2G and R.
   const __m256i weights = _mm256_set1_epi32(0x00010201);
@@ -135,6 +149,24 @@ __attribute__((target("avx2"))) void GreyRowAvx2(const std::uint32_t* pixels, in
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + i), _mm256_permutevar8x32_epi32(words, order));
   }
   for (; i < count; ++i) grey[i] = GreyOf(pixels[i]);
+}
+
+__attribute__((target("avx2"))) void ChannelRowAvx2(const std::uint32_t* pixels, int count, int shift,
+                                                    std::uint8_t* out) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m128i by = _mm_cvtsi32_si128(shift);
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m256i parts[4];
+    for (int part = 0; part < 4; ++part) {
+      parts[part] = _mm256_and_si256(_mm256_srl_epi32(Load(pixels + i + 8 * part), by), byte);
+    }
+    const __m256i words =
+        _mm256_packus_epi16(_mm256_packs_epi32(parts[0], parts[1]), _mm256_packs_epi32(parts[2], parts[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(words, order));
+  }
+  for (; i < count; ++i) out[i] = static_cast<std::uint8_t>(pixels[i] >> shift);
 }
 
 __attribute__((target("avx2"))) std::uint32_t GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
@@ -178,10 +210,24 @@ __attribute__((target("avx2"))) std::uint32_t ColourSurvivorsAvx2(const std::uin
                                                                   const std::uint32_t* colours, int probe_count,
                                                                   std::uint32_t tolerance, int max_mismatches,
                                                                   std::uint32_t lanes, int* misses) {
-  // Each group of 8 positions keeps its count of near pixels as negative 32-bit sums (a near
-  // lane compares to -1). A group whose lanes have all missed too often is no longer loaded.
   const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerance | 0xFF000000u));
   const __m256i zero = _mm256_setzero_si256();
+  if (max_mismatches == 0) {
+    // Every probe must be near: one miss ends a lane, one test per group of 8 still alive.
+    std::uint32_t alive = lanes;
+    for (int k = 0; k < probe_count && alive != 0; ++k) {
+      const __m256i colour = _mm256_set1_epi32(static_cast<int>(colours[k]));
+      const std::uint32_t* at = origin + offsets[k];
+      for (int g = 0; g < 4; ++g) {
+        const std::uint32_t group = 0xFFu << (8 * g);
+        if ((alive & group) != 0) alive &= ~group | Near8(Load(at + 8 * g), colour, allowed) << (8 * g);
+      }
+    }
+    for (int i = 0; i < 32; ++i) misses[i] = 0;
+    return alive;
+  }
+  // Each group of 8 positions keeps its count of near pixels as negative 32-bit sums (a near
+  // lane compares to -1). A group whose lanes have all missed too often is no longer loaded.
   __m256i near_sums[4] = {zero, zero, zero, zero};
   std::uint32_t alive = lanes;
   int done = 0;
@@ -240,6 +286,33 @@ std::uint32_t NearMask(const std::uint32_t* pixels, int count, std::uint32_t col
   if (UsingAvx2()) return NearMaskAvx2(pixels, count, colour, tolerance);
 #endif
   return NearMaskPlain(pixels, count, colour, tolerance);
+}
+
+void PlaneRow(const std::uint32_t* pixels, int count, Plane plane, std::uint8_t* out) {
+  if (plane == Plane::kGrey) {
+    GreyRow(pixels, count, out);
+    return;
+  }
+  const int shift = 8 * static_cast<int>(plane);
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) {
+    ChannelRowAvx2(pixels, count, shift, out);
+    return;
+  }
+#endif
+  for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(pixels[i] >> shift);
+}
+
+void NearMaskRow(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance,
+                 std::uint32_t* words) {
+#ifdef QS_HAVE_AVX2_KERNELS
+  if (UsingAvx2()) {
+    NearMaskRowAvx2(pixels, count, colour, tolerance, words);
+    return;
+  }
+#endif
+  for (int i = 0; i < count; i += 32)
+    words[i / 32] = NearMaskPlain(pixels + i, std::min(32, count - i), colour, tolerance);
 }
 
 void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey) {

@@ -32,11 +32,24 @@ int FirstNear(const std::uint32_t* pixels, int count, std::uint32_t colour, std:
 // Bit i set when pixels[i] is near `colour`, for i < count <= 32.
 std::uint32_t NearMask(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance);
 
+// The same over a whole row: bit i % 32 of words[i / 32] for pixels[i], i < count.
+void NearMaskRow(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance,
+                 std::uint32_t* words);
+
 // The grey level the picture prefilter compares: (R + 2G + B) / 4, rounded down.
 inline std::uint8_t GreyOf(std::uint32_t pixel) {
   return static_cast<std::uint8_t>(((pixel >> 16 & 0xFFu) + 2 * (pixel >> 8 & 0xFFu) + (pixel & 0xFFu)) >> 2);
 }
 void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey);
+
+// The one-byte copies of the screen the prefilter may compare: a channel, or the grey level.
+// A pixel near a colour within the tolerance is near it on each channel within that
+// channel's tolerance, and in grey within the grey threshold.
+enum class Plane { kBlue = 0, kGreen = 1, kRed = 2, kGrey = 3 };
+inline std::uint8_t PlaneOf(std::uint32_t pixel, Plane plane) {
+  return plane == Plane::kGrey ? GreyOf(pixel) : static_cast<std::uint8_t>(pixel >> (8 * static_cast<int>(plane)));
+}
+void PlaneRow(const std::uint32_t* pixels, int count, Plane plane, std::uint8_t* out);
 
 // One pixel of the picture as the prefilter sees it: the grey levels a near pixel may have,
 // low..high, each repeated in the four bytes.
