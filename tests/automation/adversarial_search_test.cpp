@@ -92,6 +92,41 @@ TEST_P(AdversarialSearchTest, SharedAmongTheCoresTheAnswerIsTheSingleScans) {
   AgreeOn({150, 60, 12, {1, 2}, {0.8}});
 }
 
+TEST_P(AdversarialSearchTest, WhenManyBandsOfRowsHoldMatchesTheEarliestWins) {
+  // Noise above and on the left, stripes below on the right: a scan downwards first meets
+  // matches half-way, and from there every band of rows has some, late in its rows, so both
+  // threads find one at about the same time after slow work on the noise; the earliest must
+  // win however they are scheduled, so each search runs several times.
+  ShareEverySearch(true);
+  LimitSearchThreads(0);
+  if (SearchThreads() == 1) GTEST_SKIP() << "one core: nothing to share";
+  Image image(300, 250);
+  std::uint32_t state = 7;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      image.At(x, y) = y < 120 || x < 180 ? state >> 8 : (x % 2 == 0 ? 0x203040u : 0xD0C0B0u);
+    }
+  }
+  Image picture(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) picture.At(x, y) = image.At(200 + x, 200 + y);
+  }
+  const SearchRect everywhere{0, 0, image.width - 1, image.height - 1};
+  PictureSearcher searcher;
+  for (const double similarity : {1.0, 0.5}) {
+    for (const int direction : {0, 1, 2, 3}) {
+      const std::string expected =
+          Text(reference::FindPicture(image, everywhere, {picture}, 0x101010, similarity, direction));
+      for (int run = 0; run < 10; ++run) {
+        EXPECT_EQ(Text(searcher.Find(image, everywhere, {PreparePicture(picture)}, 0x101010, similarity, direction)),
+                  expected)
+            << similarity << " " << direction;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, AdversarialSearchTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& param) { return param.param ? "Avx2" : "Plain"; });
 
