@@ -106,6 +106,8 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
                                   anchor_words.data());
       work += static_cast<std::uint64_t>(x_high - x_low + 1);
     }
+    int plane_group = -1;  // the group of blocks whose prefilter answers are in plane_words
+    std::uint32_t plane_words[4] = {0, 0, 0, 0};
     for (int b = 0; b < blocks; ++b) {
       const int block = leftwards ? blocks - 1 - b : b;
       const int x0 = x_low + 32 * block;
@@ -117,9 +119,22 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
       }
       work += 32;
       if (grey != nullptr) {
-        survivors = search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x0 - region.x1), grey_probes,
-                                                  grey_probe_count, allowed, survivors);
-        work += grey_work;
+        // The prefilter runs on up to four neighbouring blocks at once (they share each probe's
+        // ranges), the first time the scan reaches one of them.
+        const int group = block / 4;
+        if (group != plane_group) {
+          plane_group = group;
+          const int first = 4 * group;
+          const int in_group = std::min(4, blocks - first);
+          for (int k = 0; k < in_group; ++k) {
+            const int left = x_high - (x_low + 32 * (first + k)) + 1;
+            plane_words[k] = left >= 32 ? 0xFFFFFFFFu : (1u << left) - 1;
+          }
+          search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x_low + 32 * first - region.x1),
+                                        grey_probes, grey_probe_count, allowed, plane_words, in_group);
+          work += grey_work * static_cast<std::uint64_t>(in_group);
+        }
+        survivors &= plane_words[block % 4];
       }
       if (survivors != 0) {
         const std::uint32_t* origin = pixels + row_start + x0;

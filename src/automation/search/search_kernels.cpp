@@ -169,40 +169,54 @@ __attribute__((target("avx2"))) void ChannelRowAvx2(const std::uint32_t* pixels,
   for (; i < count; ++i) out[i] = static_cast<std::uint8_t>(pixels[i] >> shift);
 }
 
-__attribute__((target("avx2"))) std::uint32_t GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
-                                                                int probe_count, int max_mismatches,
-                                                                std::uint32_t lanes) {
+// N blocks of 32 positions side by side share each probe's ranges: per probe and block, a
+// load, a clamp and a compare.
+template <std::size_t N>
+__attribute__((target("avx2"))) void GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
+                                                       int probe_count, int max_mismatches, std::uint32_t* lanes) {
   // A probe matches where low <= plane <= high, that is where clamping the plane to the range
   // leaves it as it was. Matches are counted in bytes for at most 16 probes, then the misses
   // move into 16-bit totals, where the early exit is checked.
   const __m256i allowed = _mm256_set1_epi16(static_cast<short>(max_mismatches));
   const __m256i zero = _mm256_setzero_si256();
-  __m256i total_low = zero;
-  __m256i total_high = zero;
-  const std::uint32_t out_of_play = ~lanes;
-  std::uint32_t rejected = out_of_play;
+  __m256i total_low[N];
+  __m256i total_high[N];
+  std::uint32_t out_of_play[N];
+  for (std::size_t b = 0; b < N; ++b) {
+    total_low[b] = zero;
+    total_high[b] = zero;
+    out_of_play[b] = ~lanes[b];
+  }
   for (int start = 0; start < probe_count; start += 16) {
     const int end = start + 16 < probe_count ? start + 16 : probe_count;
-    __m256i matches = zero;
+    __m256i matches[N];
+    for (std::size_t b = 0; b < N; ++b) matches[b] = zero;
     for (int i = start; i < end; ++i) {
-      const __m256i plane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + probes[i].offset));
+      const std::uint8_t* at = base + probes[i].offset;
       const __m256i low = _mm256_set1_epi32(static_cast<int>(probes[i].low));
       const __m256i high = _mm256_set1_epi32(static_cast<int>(probes[i].high));
-      const __m256i clamped = _mm256_max_epu8(_mm256_min_epu8(plane, high), low);
-      matches = _mm256_sub_epi8(matches, _mm256_cmpeq_epi8(clamped, plane));
+      for (std::size_t b = 0; b < N; ++b) {
+        const __m256i plane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * static_cast<std::ptrdiff_t>(b)));
+        const __m256i clamped = _mm256_max_epu8(_mm256_min_epu8(plane, high), low);
+        matches[b] = _mm256_sub_epi8(matches[b], _mm256_cmpeq_epi8(clamped, plane));
+      }
     }
-    const __m256i misses = _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(end - start)), matches);
-    total_low = _mm256_adds_epu16(total_low, _mm256_unpacklo_epi8(misses, zero));
-    total_high = _mm256_adds_epu16(total_high, _mm256_unpackhi_epi8(misses, zero));
-    // Lanes still within the allowance have total - allowed == 0; packing undoes the unpacking's order.
-    const __m256i within_low = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_low, allowed), zero);
-    const __m256i within_high = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_high, allowed), zero);
-    const std::uint32_t within =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(within_low, within_high)));
-    rejected = ~within | out_of_play;
-    if (rejected == 0xFFFFFFFFu) return 0;
+    const __m256i done = _mm256_set1_epi8(static_cast<char>(end - start));
+    bool all_rejected = true;
+    for (std::size_t b = 0; b < N; ++b) {
+      const __m256i misses = _mm256_sub_epi8(done, matches[b]);
+      total_low[b] = _mm256_adds_epu16(total_low[b], _mm256_unpacklo_epi8(misses, zero));
+      total_high[b] = _mm256_adds_epu16(total_high[b], _mm256_unpackhi_epi8(misses, zero));
+      // Lanes still within the allowance have total - allowed == 0; packing undoes the unpacking's order.
+      const __m256i within_low = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_low[b], allowed), zero);
+      const __m256i within_high = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_high[b], allowed), zero);
+      const std::uint32_t within =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(within_low, within_high)));
+      lanes[b] = within & ~out_of_play[b];
+      all_rejected = all_rejected && lanes[b] == 0;
+    }
+    if (all_rejected) return;
   }
-  return ~rejected;
 }
 
 __attribute__((target("avx2"))) std::uint32_t ColourSurvivorsAvx2(const std::uint32_t* origin,
@@ -325,12 +339,24 @@ void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey) {
   for (int i = 0; i < count; ++i) grey[i] = GreyOf(pixels[i]);
 }
 
-std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
-                            std::uint32_t lanes) {
+void GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                   std::uint32_t* lanes, int blocks) {
 #ifdef QS_HAVE_AVX2_KERNELS
-  if (UsingAvx2()) return GreySurvivorsAvx2(base, probes, probe_count, max_mismatches, lanes);
+  if (UsingAvx2()) {
+    switch (blocks) {
+      case 1:
+        return GreySurvivorsAvx2<1>(base, probes, probe_count, max_mismatches, lanes);
+      case 2:
+        return GreySurvivorsAvx2<2>(base, probes, probe_count, max_mismatches, lanes);
+      case 3:
+        return GreySurvivorsAvx2<3>(base, probes, probe_count, max_mismatches, lanes);
+      default:
+        return GreySurvivorsAvx2<4>(base, probes, probe_count, max_mismatches, lanes);
+    }
+  }
 #endif
-  return GreySurvivorsPlain(base, probes, probe_count, max_mismatches, lanes);
+  for (int b = 0; b < blocks; ++b)
+    lanes[b] = GreySurvivorsPlain(base + 32 * b, probes, probe_count, max_mismatches, lanes[b]);
 }
 
 std::uint32_t ColourSurvivorsPlain(const std::uint32_t* origin, const std::ptrdiff_t* offsets,

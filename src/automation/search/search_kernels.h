@@ -59,13 +59,13 @@ struct GreyProbe {
   std::uint32_t high;
 };
 
-// For the 32 positions base[0..31] of one row of a grey plane: bit i set when position i may
-// still match, that is when at most `max_mismatches` probes find the plane outside their
-// range. Only bits of `lanes` are looked at, others come back clear. Every probe must be
-// readable for all 32 positions (the plane is padded on the right). Needs
-// max_mismatches < 65535.
-std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
-                            std::uint32_t lanes);
+// For `blocks` (1 to 4) blocks of 32 positions side by side in one row of a plane, block b
+// at base[32 * b .. 32 * b + 31]: clears bit i of lanes[b] where position i of block b has
+// more than `max_mismatches` probes finding the plane outside their range. Bits already clear
+// stay clear. Every probe must be readable for every position (the plane is padded on the
+// right). Needs max_mismatches < 65535.
+void GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                   std::uint32_t* lanes, int blocks);
 
 // For the 32 positions origin[0..31] of one image row, the exact test: bit i set when at most
 // `max_mismatches` of the probes (pixel offsets[k] from a position, near colours[k] within
