@@ -196,7 +196,8 @@ __attribute__((target("avx2"))) void GreySurvivorsAvx2(const std::uint8_t* base,
       const __m256i low = _mm256_set1_epi32(static_cast<int>(probes[i].low));
       const __m256i high = _mm256_set1_epi32(static_cast<int>(probes[i].high));
       for (std::size_t b = 0; b < N; ++b) {
-        const __m256i plane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * static_cast<std::ptrdiff_t>(b)));
+        const __m256i plane =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * static_cast<std::ptrdiff_t>(b)));
         const __m256i clamped = _mm256_max_epu8(_mm256_min_epu8(plane, high), low);
         matches[b] = _mm256_sub_epi8(matches[b], _mm256_cmpeq_epi8(clamped, plane));
       }
