@@ -6,28 +6,29 @@
 #include <random>
 #include <system_error>
 
+#include "automation/search/picture_scan.h"
 #include "core/bmp_file.h"
 #include "core/interruption.h"
 
-// How the search stays fast. Where every pixel must match, a position is tried only when the
-// picture's anchor pixel matches there (32 positions per AVX2 test), then pixel by pixel until
-// the first miss. Where some may miss, counting misses needs at least (allowed + 1) pixels per
-// rejected position, so the count is made cheap instead: on a grey-level copy of the region,
-// 32 positions per instruction, with the picture's rarest grey levels first and an exit as
-// soon as all 32 positions have too many misses. A pixel that is near on every channel is
-// always near in grey, so grey misses never exceed real ones and no true match is dropped;
-// survivors get the exact count.
+// How the search stays fast. Every position is decided by the exact test (picture_scan), 32
+// positions at a time, probe by probe, until every one of the 32 has missed too often; the
+// probes whose colours are rarest in the region go first, so where the picture is not, few
+// are needed. Where some pixels may miss, a position cannot be rejected before (allowed + 1)
+// probes, so a cheaper prefilter runs first: the same count on a one-byte copy of the region
+// (one channel, or the grey level: whichever the sampled region says rejects soonest), 32
+// positions per instruction, the rarest levels first. A pixel near on every channel is near
+// on each channel and in grey within that plane's threshold, so the plane's misses never
+// exceed real ones and the prefilter never drops a passing position. Large regions are
+// shared among the cores.
 
 namespace qs {
 
 namespace {
 
-using search_kernels::Near;
-
-// Work (pixels compared, positions and grey probes tested) between two looks at whether the
-// run wants to stop: a few hundred microseconds at most, and the look itself costs a few
-// nanoseconds.
-constexpr std::uint64_t kWorkBetweenPolls = std::uint64_t{1} << 18;
+// Regions with fewer pixels than this make their grey copy on this thread alone.
+constexpr int kPixelsWorthSharing = 1 << 18;
+// Rows of the region per task when the grey copy is shared among the cores.
+constexpr int kGreyRowsPerTask = 64;
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
@@ -57,6 +58,11 @@ int FarthestFrom(const std::vector<Picture::Pixel>& pixels, std::uint32_t colour
 int GreyThreshold(std::uint32_t tolerance) {
   const int sum = static_cast<int>((tolerance >> 16 & 0xFFu) + 2 * (tolerance >> 8 & 0xFFu) + (tolerance & 0xFFu));
   return (sum + 3) / 4;
+}
+
+int PlaneThreshold(search_kernels::Plane plane, std::uint32_t tolerance) {
+  return plane == search_kernels::Plane::kGrey ? GreyThreshold(tolerance)
+                                               : static_cast<int>(tolerance >> (8 * static_cast<int>(plane)) & 0xFFu);
 }
 
 }  // namespace
@@ -148,121 +154,143 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& p
   return picture;
 }
 
-// One picture's search over one clipped region: which positions survive the cheap filter,
-// and the exact count for those that do.
-struct PictureSearcher::Scan {
-  enum class Filter { kNone, kAnchor, kGrey };
-  using Outcome = PictureSearcher::Outcome;
-
-  const Image& image;
-  const SearchRect& region;
-  const Picture& picture;
-  std::uint32_t tolerance;
-  int allowed_mismatches;
-  bool upwards;
-  bool leftwards;
-  Filter filter;
-  const PictureSearcher& buffers;
-
-  // Matching pixels at (x, y), or -1 as soon as more than the allowed number mismatch. `work`
-  // grows by the pixels compared.
-  int Count(int x, int y, std::uint64_t& work) const {
-    const std::uint32_t* origin =
-        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x;
-    int mismatches = 0;
-    const std::size_t n = picture.opaque.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!Near(origin[buffers.offsets_[i]], picture.opaque[i].colour, tolerance) &&
-          ++mismatches > allowed_mismatches) {
-        work += i + 1;
-        return -1;
-      }
-    }
-    work += n;
-    return picture.opaque_pixels - mismatches;
-  }
-
-  // Bit i: position (x0 + i, y) is worth the exact count. `count` positions, at most 32.
-  std::uint32_t Survivors(int x0, int y, int count) const {
-    const std::uint32_t lanes = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
-    switch (filter) {
-      case Filter::kAnchor: {
-        const Picture::Pixel& anchor = picture.opaque[static_cast<std::size_t>(picture.anchor)];
-        return search_kernels::NearMask(
-            &image.pixels[static_cast<std::size_t>(y + anchor.y) * static_cast<std::size_t>(image.width) +
-                          static_cast<std::size_t>(x0 + anchor.x)],
-            count, anchor.colour, tolerance);
-      }
-      case Filter::kGrey: {
-        const std::uint8_t* base = buffers.grey_.data() + (y - region.y1) * buffers.grey_stride_ + (x0 - region.x1);
-        return search_kernels::GreySurvivors(base, buffers.grey_probes_.data(),
-                                             static_cast<int>(buffers.grey_probes_.size()), allowed_mismatches, lanes);
-      }
-      case Filter::kNone:
-        break;
-    }
-    return lanes;
-  }
-
-  // Calls visit(x, y, matches) for each passing position of the rectangle in scan order until
-  // it returns true (kFound), the positions run out (kNotFound) or the run wants to stop.
-  template <class Visit>
-  Outcome Run(int x_low, int x_high, int y_low, int y_high, Visit visit) const {
-    if (x_low > x_high || y_low > y_high) return Outcome::kNotFound;
-    const int blocks = (x_high - x_low) / 32 + 1;
-    // A block's filter tests 32 positions, the grey one up to every probe for each.
-    const std::uint64_t block_work = 32 + (filter == Filter::kGrey ? buffers.grey_probes_.size() : 0);
-    std::uint64_t work = 0;
-    for (int row = 0; row <= y_high - y_low; ++row) {
-      const int y = upwards ? y_high - row : y_low + row;
-      for (int b = 0; b < blocks; ++b) {
-        const int x0 = x_low + 32 * (leftwards ? blocks - 1 - b : b);
-        std::uint32_t survivors = Survivors(x0, y, std::min(32, x_high - x0 + 1));
-        work += block_work;
-        while (survivors != 0) {
-          const int lane = leftwards ? 31 - std::countl_zero(survivors) : std::countr_zero(survivors);
-          survivors &= ~(1u << lane);
-          const int matches = Count(x0 + lane, y, work);
-          if (matches >= 0 && visit(x0 + lane, y, matches)) return Outcome::kFound;
-        }
-        if (work >= kWorkBetweenPolls) {
-          work = 0;
-          if (InterruptionRequested()) return Outcome::kInterrupted;
-        }
-      }
-    }
-    return Outcome::kNotFound;
-  }
-};
-
-void PictureSearcher::PrepareGrey(const Image& image, const SearchRect& region) {
-  if (grey_ready_) return;
+void PictureSearcher::PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane) {
+  if (grey_ready_ && grey_plane_ == plane) return;
   const int width = region.x2 - region.x1 + 1;
   const int height = region.y2 - region.y1 + 1;
   grey_stride_ = width + 32;  // a block of 32 positions reads up to 31 past the last one
   grey_.resize(static_cast<std::size_t>(grey_stride_) * static_cast<std::size_t>(height));
-  for (int row = 0; row < height; ++row) {
-    search_kernels::GreyRow(
-        &image.pixels[static_cast<std::size_t>(region.y1 + row) * static_cast<std::size_t>(image.width) +
-                      static_cast<std::size_t>(region.x1)],
-        width, grey_.data() + row * grey_stride_);
+  const auto rows = [&](int task) {
+    for (int row = task * kGreyRowsPerTask; row < std::min(height, (task + 1) * kGreyRowsPerTask); ++row) {
+      search_kernels::PlaneRow(
+          &image.pixels[static_cast<std::size_t>(region.y1 + row) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(region.x1)],
+          width, plane, grey_.data() + row * grey_stride_);
+    }
+  };
+  const int tasks = (height + kGreyRowsPerTask - 1) / kGreyRowsPerTask;
+  if (width * height >= kPixelsWorthSharing && tasks > 1) {
+    ShareAmongCores(tasks, rows);
+  } else {
+    for (int task = 0; task < tasks; ++task) rows(task);
   }
-  // A sample is enough to tell which grey levels are rare here.
-  grey_histogram_.fill(0);
-  for (int row = 0; row < height; row += 4) {
-    const std::uint8_t* line = grey_.data() + row * grey_stride_;
-    for (int x = row / 4 % 8; x < width; x += 8) ++grey_histogram_[line[x]];
-  }
+  grey_plane_ = plane;
   grey_ready_ = true;
 }
 
-void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
+void PictureSearcher::SampleColours(const Image& image, const SearchRect& region) {
+  if (colours_ready_) return;
+  // Counts of a sample of the region's pixels by 16 levels per channel, then summed over
+  // every box from level 0, so that any box of levels is counted with eight look-ups.
+  colour_counts_.assign(kColourTableSize, 0);
+  std::array<std::array<std::uint32_t, 256>, 4> histograms{};
+  const auto cell = [](int r, int g, int b) { return static_cast<std::size_t>((r * 17 + g) * 17 + b); };
+  // A few thousand pixels are enough to tell which colours and levels are rare here.
+  const int height = region.y2 - region.y1 + 1;
+  const int width = region.x2 - region.x1 + 1;
+  const int row_step = height >= 256 ? 16 : height >= 32 ? 4 : 1;
+  const int column_step = width >= 512 ? 32 : width >= 64 ? 8 : 1;
+  for (int y = region.y1; y <= region.y2; y += row_step) {
+    const std::uint32_t* line = &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
+    for (int x = region.x1 + (y / row_step) % column_step; x <= region.x2; x += column_step) {
+      const std::uint32_t pixel = line[x];
+      ++colour_counts_[cell(static_cast<int>(pixel >> 20 & 15u) + 1, static_cast<int>(pixel >> 12 & 15u) + 1,
+                            static_cast<int>(pixel >> 4 & 15u) + 1)];
+      for (int plane = 0; plane < 4; ++plane) {
+        ++histograms[static_cast<std::size_t>(plane)]
+                    [search_kernels::PlaneOf(pixel, static_cast<search_kernels::Plane>(plane))];
+      }
+    }
+  }
+  for (std::size_t plane = 0; plane < 4; ++plane) {
+    for (std::size_t v = 0; v < 256; ++v) plane_below_[plane][v + 1] = plane_below_[plane][v] + histograms[plane][v];
+  }
+  for (int r = 1; r <= 16; ++r) {
+    for (int g = 1; g <= 16; ++g) {
+      for (int b = 1; b <= 16; ++b) {
+        colour_counts_[cell(r, g, b)] += colour_counts_[cell(r - 1, g, b)] + colour_counts_[cell(r, g - 1, b)] +
+                                         colour_counts_[cell(r, g, b - 1)] - colour_counts_[cell(r - 1, g - 1, b)] -
+                                         colour_counts_[cell(r - 1, g, b - 1)] - colour_counts_[cell(r, g - 1, b - 1)] +
+                                         colour_counts_[cell(r - 1, g - 1, b - 1)];
+      }
+    }
+  }
+  colours_ready_ = true;
+}
+
+void PictureSearcher::OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance) {
+  // The sampled pixels in the box of levels around each colour (more than are near it): the
+  // probes with the fewest go first, after the two anchors; equal ones keep the shuffled order.
+  const auto cell = [](int r, int g, int b) { return static_cast<std::size_t>((r * 17 + g) * 17 + b); };
+  const auto hits = [&](std::uint32_t colour) {
+    int low[3];
+    int high[3];
+    for (int c = 0; c < 3; ++c) {
+      const int value = static_cast<int>(colour >> (16 - 8 * c) & 0xFFu);
+      const int allowed = static_cast<int>(tolerance >> (16 - 8 * c) & 0xFFu);
+      low[c] = std::max(value - allowed, 0) >> 4;  // cells low..high, shifted by one in the table
+      high[c] = (std::min(value + allowed, 255) >> 4) + 1;
+    }
+    return colour_counts_[cell(high[0], high[1], high[2])] - colour_counts_[cell(low[0], high[1], high[2])] -
+           colour_counts_[cell(high[0], low[1], high[2])] - colour_counts_[cell(high[0], high[1], low[2])] +
+           colour_counts_[cell(low[0], low[1], high[2])] + colour_counts_[cell(low[0], high[1], low[2])] +
+           colour_counts_[cell(high[0], low[1], low[2])] - colour_counts_[cell(low[0], low[1], low[2])];
+  };
+  // A counting sort by the bit width of the count: quick, and probes of about the same
+  // rarity keep their shuffled order.
+  const std::size_t n = picture.opaque.size();
+  probe_order_.resize(n);
+  probe_hits_.resize(n);
+  std::array<std::size_t, 35> start{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const int key =
+        i < 2 ? 0 : 1 + static_cast<int>(std::bit_width(static_cast<unsigned>(hits(picture.opaque[i].colour))));
+    probe_hits_[i] = key;
+    ++start[static_cast<std::size_t>(key) + 1];
+  }
+  for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  for (std::size_t i = 0; i < n; ++i)
+    probe_order_[start[static_cast<std::size_t>(probe_hits_[i])]++] = static_cast<int>(i);
+  offsets_.resize(n);
+  colours_.resize(n);
+  largest_offset_ = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Picture::Pixel& pixel = picture.opaque[static_cast<std::size_t>(probe_order_[k])];
+    offsets_[k] = static_cast<std::ptrdiff_t>(pixel.y) * image.width + pixel.x;
+    colours_[k] = pixel.colour;
+    largest_offset_ = std::max(largest_offset_, offsets_[k]);
+  }
+}
+
+search_kernels::Plane PictureSearcher::ChoosePlane(const Picture& picture, std::uint32_t tolerance) const {
+  // The plane where the picture's pixels are expected to miss most often at a position
+  // picked at random: there positions where the picture is not run out of allowed misses
+  // soonest. Grey wins ties; a plane whose threshold lets everything through never wins.
+  search_kernels::Plane best = search_kernels::Plane::kGrey;
+  std::uint64_t best_misses = 0;
+  for (const auto plane : {search_kernels::Plane::kGrey, search_kernels::Plane::kRed, search_kernels::Plane::kGreen,
+                           search_kernels::Plane::kBlue}) {
+    const int threshold = PlaneThreshold(plane, tolerance);
+    if (threshold >= 255) continue;
+    const auto& below = plane_below_[static_cast<std::size_t>(plane)];
+    std::uint64_t misses = 0;
+    for (const Picture::Pixel& pixel : picture.opaque) {
+      const int value = search_kernels::PlaneOf(pixel.colour, plane);
+      misses += below[256] - (below[static_cast<std::size_t>(std::min(value + threshold, 255) + 1)] -
+                              below[static_cast<std::size_t>(std::max(value - threshold, 0))]);
+    }
+    if (misses > best_misses) {
+      best = plane;
+      best_misses = misses;
+    }
+  }
+  return best;
+}
+
+void PictureSearcher::OrderPlaneProbes(const Picture& picture, search_kernels::Plane plane, int threshold) {
   // The probes whose range the region's pixels fall into least often go first: they reach
   // the allowed number of misses soonest where the picture is not.
-  std::array<std::uint32_t, 257> below{};
-  for (int g = 0; g < 256; ++g)
-    below[static_cast<std::size_t>(g + 1)] =
-        below[static_cast<std::size_t>(g)] + grey_histogram_[static_cast<std::size_t>(g)];
+  const auto& below = plane_below_[static_cast<std::size_t>(plane)];
   const auto low_of = [threshold](int g) { return std::max(g - threshold, 0); };
   const auto high_of = [threshold](int g) { return std::min(g + threshold, 255); };
   std::array<int, 256> by_rarity{};
@@ -276,14 +304,15 @@ void PictureSearcher::OrderGreyProbes(const Picture& picture, int threshold) {
   std::array<std::size_t, 256> rank{};
   std::array<std::size_t, 256> count{};
   for (std::size_t r = 0; r < 256; ++r) rank[static_cast<std::size_t>(by_rarity[r])] = r;
-  for (const Picture::Pixel& pixel : picture.opaque) ++count[rank[pixel.grey]];
+  for (const Picture::Pixel& pixel : picture.opaque) ++count[rank[search_kernels::PlaneOf(pixel.colour, plane)]];
   for (std::size_t r = 0; r < 256; ++r) start[r + 1] = start[r] + count[r];
   grey_probes_.resize(picture.opaque.size());
   for (const Picture::Pixel& pixel : picture.opaque) {
-    const auto low = static_cast<std::uint32_t>(low_of(pixel.grey));
-    const auto high = static_cast<std::uint32_t>(high_of(pixel.grey));
-    grey_probes_[start[rank[pixel.grey]]++] = {static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x,
-                                               low * 0x01010101u, high * 0x01010101u};
+    const std::uint8_t value = search_kernels::PlaneOf(pixel.colour, plane);
+    const auto low = static_cast<std::uint32_t>(low_of(value));
+    const auto high = static_cast<std::uint32_t>(high_of(value));
+    grey_probes_[start[rank[value]]++] = {static_cast<std::ptrdiff_t>(pixel.y) * grey_stride_ + pixel.x,
+                                          low * 0x01010101u, high * 0x01010101u};
   }
 }
 
@@ -295,51 +324,44 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const Sear
   if (picture.opaque.empty() || width > region.x2 - region.x1 + 1 || height > region.y2 - region.y1 + 1) {
     return Outcome::kNotFound;
   }
-  const int x_last = region.x2 - width + 1;
-  const int y_last = region.y2 - height + 1;
   const int allowed = picture.opaque_pixels - RequiredMatches(similarity, picture.opaque_pixels);
-
-  offsets_.resize(picture.opaque.size());
-  for (std::size_t i = 0; i < picture.opaque.size(); ++i) {
-    offsets_[i] = static_cast<std::ptrdiff_t>(picture.opaque[i].y) * image.width + picture.opaque[i].x;
+  SampleColours(image, region);
+  OrderColourProbes(picture, image, tolerance);
+  PictureScan scan{image,
+                   region,
+                   region.x2 - width + 1,
+                   region.y2 - height + 1,
+                   tolerance,
+                   allowed,
+                   picture.opaque_pixels,
+                   direction == 1 || direction == 3,
+                   direction == 2 || direction == 3};
+  scan.offsets = offsets_.data();
+  scan.colours = colours_.data();
+  scan.probe_count = static_cast<int>(colours_.size());
+  scan.largest_offset = largest_offset_;
+  const search_kernels::Plane plane = allowed > 0 ? ChoosePlane(picture, tolerance) : search_kernels::Plane::kGrey;
+  const int threshold = PlaneThreshold(plane, tolerance);
+  if (allowed > 0 && threshold < 255 && allowed < 65535) {
+    PreparePlane(image, region, plane);
+    OrderPlaneProbes(picture, plane, threshold);
+    scan.grey = grey_.data();
+    scan.grey_stride = grey_stride_;
+    scan.grey_probes = grey_probes_.data();
+    scan.grey_probe_count = static_cast<int>(grey_probes_.size());
   }
-  Scan::Filter filter = Scan::Filter::kNone;
-  const int grey_threshold = GreyThreshold(tolerance);
-  if (allowed == 0) {
-    filter = Scan::Filter::kAnchor;
-  } else if (grey_threshold < 255 && allowed < 65535) {
-    filter = Scan::Filter::kGrey;
-    PrepareGrey(image, region);
-    OrderGreyProbes(picture, grey_threshold);
-  }
-  const Scan scan{
-      image,  region, picture, tolerance, allowed, direction == 1 || direction == 3, direction == 2 || direction == 3,
-      filter, *this};
 
-  int first_x = 0;
-  int first_y = 0;
-  const Outcome first = scan.Run(region.x1, x_last, region.y1, y_last, [&](int x, int y, int) {
-    first_x = x;
-    first_y = y;
-    return true;
-  });
-  if (first != Outcome::kFound) return first;
-  match.x = first_x;
-  match.y = first_y;
+  const PictureScan::Outcome first = scan.First(match.x, match.y);
+  if (first != PictureScan::Outcome::kFound) {
+    return first == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kNotFound;
+  }
   if (allowed == 0) return Outcome::kFound;  // every passing position matches fully: the first one is best
-
-  int best = -1;
-  const Outcome refined = scan.Run(std::max(region.x1, first_x - width / 2), std::min(x_last, first_x + width / 2),
-                                   std::max(region.y1, first_y - height / 2), std::min(y_last, first_y + height / 2),
-                                   [&](int x, int y, int matches) {
-                                     if (matches > best) {
-                                       best = matches;
-                                       match.x = x;
-                                       match.y = y;
-                                     }
-                                     return matches == picture.opaque_pixels;  // nothing can beat a full match
-                                   });
-  return refined == Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
+  const int first_x = match.x;
+  const int first_y = match.y;
+  const PictureScan::Outcome refined = scan.Best(
+      std::max(region.x1, first_x - width / 2), std::min(scan.x_last, first_x + width / 2),
+      std::max(region.y1, first_y - height / 2), std::min(scan.y_last, first_y + height / 2), match.x, match.y);
+  return refined == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
 }
 
 std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect region,
@@ -350,6 +372,7 @@ std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect
                            std::min(region.y2, image.height - 1)};
   if (clipped.x1 > clipped.x2 || clipped.y1 > clipped.y2) return std::nullopt;
   grey_ready_ = false;
+  colours_ready_ = false;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i] == nullptr) continue;
     if (InterruptionRequested()) return std::nullopt;

@@ -94,21 +94,35 @@ class PictureSearcher {
                                    double similarity, int direction);
 
  private:
-  struct Scan;
   // Found, not there, or cut short by a stop request.
   enum class Outcome { kFound, kNotFound, kInterrupted };
   Outcome FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
                   double similarity, int direction, PictureMatch& match);
-  void PrepareGrey(const Image& image, const SearchRect& region);
-  void OrderGreyProbes(const Picture& picture, int threshold);
+  search_kernels::Plane ChoosePlane(const Picture& picture, std::uint32_t tolerance) const;
+  void PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane);
+  void OrderPlaneProbes(const Picture& picture, search_kernels::Plane plane, int threshold);
+  void SampleColours(const Image& image, const SearchRect& region);
+  void OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance);
 
   // Kept between calls so that a search touches no fresh memory.
-  std::vector<std::uint8_t> grey_;  // grey levels of the region, rows padded on the right
+  // The prefilter's one-byte copy of the region (rows padded on the right) and its probes.
+  std::vector<std::uint8_t> grey_;
   std::ptrdiff_t grey_stride_ = 0;
   bool grey_ready_ = false;
-  std::array<std::uint32_t, 256> grey_histogram_{};  // of a sample of the region
+  search_kernels::Plane grey_plane_ = search_kernels::Plane::kGrey;
   std::vector<search_kernels::GreyProbe> grey_probes_;
-  std::vector<std::ptrdiff_t> offsets_;  // of the opaque pixels in the image
+  // A sample of the region by plane (blue, green, red, grey), summed: below[v] pixels under v.
+  std::array<std::array<std::uint32_t, 257>, 4> plane_below_{};
+  // The exact test's probes, rarest colours first: offsets in the image and colours.
+  std::vector<std::ptrdiff_t> offsets_;
+  std::vector<std::uint32_t> colours_;
+  std::ptrdiff_t largest_offset_ = 0;
+  std::vector<int> probe_order_;
+  std::vector<int> probe_hits_;
+  // A sample of the region's colours, summed by boxes of levels (17 x 17 x 17).
+  static constexpr std::size_t kColourTableSize = 17 * 17 * 17;
+  std::vector<int> colour_counts_;
+  bool colours_ready_ = false;
 };
 
 // ceil(similarity * opaque), with similarity clamped to 0..1 and a margin of 1e-9 against

@@ -32,11 +32,24 @@ int FirstNear(const std::uint32_t* pixels, int count, std::uint32_t colour, std:
 // Bit i set when pixels[i] is near `colour`, for i < count <= 32.
 std::uint32_t NearMask(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance);
 
+// The same over a whole row: bit i % 32 of words[i / 32] for pixels[i], i < count.
+void NearMaskRow(const std::uint32_t* pixels, int count, std::uint32_t colour, std::uint32_t tolerance,
+                 std::uint32_t* words);
+
 // The grey level the picture prefilter compares: (R + 2G + B) / 4, rounded down.
 inline std::uint8_t GreyOf(std::uint32_t pixel) {
   return static_cast<std::uint8_t>(((pixel >> 16 & 0xFFu) + 2 * (pixel >> 8 & 0xFFu) + (pixel & 0xFFu)) >> 2);
 }
 void GreyRow(const std::uint32_t* pixels, int count, std::uint8_t* grey);
+
+// The one-byte copies of the screen the prefilter may compare: a channel, or the grey level.
+// A pixel near a colour within the tolerance is near it on each channel within that
+// channel's tolerance, and in grey within the grey threshold.
+enum class Plane { kBlue = 0, kGreen = 1, kRed = 2, kGrey = 3 };
+inline std::uint8_t PlaneOf(std::uint32_t pixel, Plane plane) {
+  return plane == Plane::kGrey ? GreyOf(pixel) : static_cast<std::uint8_t>(pixel >> (8 * static_cast<int>(plane)));
+}
+void PlaneRow(const std::uint32_t* pixels, int count, Plane plane, std::uint8_t* out);
 
 // One pixel of the picture as the prefilter sees it: the grey levels a near pixel may have,
 // low..high, each repeated in the four bytes.
@@ -46,12 +59,26 @@ struct GreyProbe {
   std::uint32_t high;
 };
 
-// For the 32 positions base[0..31] of one row of a grey plane: bit i set when position i may
-// still match, that is when at most `max_mismatches` probes find the plane outside their
-// range. Only bits of `lanes` are looked at, others come back clear. Every probe must be
-// readable for all 32 positions (the plane is padded on the right). Needs
-// max_mismatches < 65535.
-std::uint32_t GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
-                            std::uint32_t lanes);
+// For `blocks` (1 to 4) blocks of 32 positions side by side in one row of a plane, block b
+// at base[32 * b .. 32 * b + 31]: clears bit i of lanes[b] where position i of block b has
+// more than `max_mismatches` probes finding the plane outside their range. Bits already clear
+// stay clear. Every probe must be readable for every position (the plane is padded on the
+// right). Needs max_mismatches < 65535.
+void GreySurvivors(const std::uint8_t* base, const GreyProbe* probes, int probe_count, int max_mismatches,
+                   std::uint32_t* lanes, int blocks);
+
+// For the 32 positions origin[0..31] of one image row, the exact test: bit i set when at most
+// `max_mismatches` of the probes (pixel offsets[k] from a position, near colours[k] within
+// `tolerance`) miss at position i. Only bits of `lanes` are looked at. For every lane that
+// comes back set, misses[i] is its number of misses; other entries are left undefined. The
+// probes are tried in the order given and the test ends as soon as every lane has missed too
+// often. Every probe must be readable for all 32 positions.
+std::uint32_t ColourSurvivors(const std::uint32_t* origin, const std::ptrdiff_t* offsets, const std::uint32_t* colours,
+                              int probe_count, std::uint32_t tolerance, int max_mismatches, std::uint32_t lanes,
+                              int* misses);
+// The same for lanes that cannot all be read 32 at a time (the last positions of an image).
+std::uint32_t ColourSurvivorsPlain(const std::uint32_t* origin, const std::ptrdiff_t* offsets,
+                                   const std::uint32_t* colours, int probe_count, std::uint32_t tolerance,
+                                   int max_mismatches, std::uint32_t lanes, int* misses);
 
 }  // namespace qs::search_kernels

@@ -1,0 +1,29 @@
+#pragma once
+
+// Screens and pictures built to defeat the picture search's shortcuts: uniform screens,
+// stripes and checkerboards where the anchor pixels match at half the positions, pictures
+// that miss by one pixel more than allowed, pictures of the screen's grey level in other hues,
+// a high tolerance, pictures that are nearly all transparent. The agreement tests run them
+// small against the reference; the benchmark runs them at screen size against its peers.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/image.h"
+
+namespace qs::adversarial {
+
+struct Scene {
+  std::string name;
+  Image image;
+  Image picture;
+  std::uint32_t tolerance = 0;
+  double similarity = 1.0;
+};
+
+// Every scene on a width x height screen with a picture of about size x size (size >= 8). The
+// picture is planted close to the bottom-right corner, so a scan in direction 0 meets it last.
+std::vector<Scene> Scenes(int width, int height, int size);
+
+}  // namespace qs::adversarial
