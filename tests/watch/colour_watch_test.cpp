@@ -99,6 +99,34 @@ TEST_F(ColourWatchTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
   EXPECT_EQ(InputsOf(SimInputKind::ButtonDown).size() % 2, 0u) << "double clicks only";
 }
 
+// The pause between conditions follows each ticked condition but the fourth.
+TEST_F(ColourWatchTest, ThePauseBetweenConditionsFollowsTickedConditionsOneToThreeOnly) {
+  controls.SetText("编辑框_条件间延时", "60000");
+  struct Case {
+    int condition;
+    bool pauses;
+  };
+  for (const Case& c : {Case{4, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.condition);
+    Reset();
+    UntickAll();
+    SetCondition("找色", c.condition, "120,85|FF8800");
+    auto monitor = Make();
+    monitor->StartStop();
+    std::string line = "找色条件";
+    line += std::to_string(c.condition);
+    line += ",颜色FFFFFF不相符";
+    if (c.pauses) {
+      ASSERT_TRUE(WaitForLog(line));
+      std::this_thread::sleep_for(300ms);
+      EXPECT_EQ(CountLog(line), 1);
+    } else {
+      EXPECT_TRUE(WaitForLog(line, 3)) << "unticked conditions 1 to 3 add no pause";
+    }
+    monitor->Shutdown();
+  }
+}
+
 // The script's own last line pauses the monitor, so the count of runs is exact.
 TEST_F(ColourWatchTest, AScriptRunsItsCountOnTheMonitorsThreadAndItsPauseLineHoldsTheMonitor) {
   Paint(ScreenPoint{120, 85});
