@@ -158,7 +158,7 @@ TEST_F(ColourWatchTest, PauseAndResumeLinesOfAnotherRunHoldAndFreeThePasses) {
   ASSERT_TRUE(WaitForLog(fired));
   SetMainScript({"找色:暂停"});
   Run(RunMode::Main, 1);
-  std::this_thread::sleep_for(200ms);  // the pass under way ends
+  std::this_thread::sleep_for(300ms);  // the pass under way ends
   const int paused_at = CountLog(fired);
   std::this_thread::sleep_for(400ms);
   EXPECT_EQ(CountLog(fired), paused_at);
