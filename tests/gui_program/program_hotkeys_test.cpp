@@ -51,6 +51,32 @@ TEST_F(ProgramHotkeysTest, StartUpRegistersTheSixHotkeysAndTheyWorkFromAnywhere)
   EXPECT_FALSE(program->Env().WindowBound());
 }
 
+// The monitors answer their hotkeys and buttons, and a condition's check box greys out or
+// enables its row.
+TEST_F(ProgramHotkeysTest, TheMonitorHotkeysAndButtonsStartAndStopTheMonitors) {
+  constexpr int kF12 = 0x7B;
+  Start();
+  program->BindWindow(window);
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF11));
+  EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
+  EXPECT_TRUE(program->Monitors().ColourWatchRunning());
+  Click("按钮_找色开始停止");
+  EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+  EXPECT_FALSE(program->Monitors().ColourWatchRunning());
+
+  Click("按钮_找图开始停止");
+  EXPECT_EQ(Controls().Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF12));
+  EXPECT_EQ(Controls().Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(Controls().Text("标签_状态"), "  找图已停止");
+
+  Click("选择框_找图条件2");
+  EXPECT_TRUE(Controls().Checked("选择框_找图条件2"));
+  EXPECT_TRUE(Controls().Enabled("编辑框_找图触发条件2"));
+  EXPECT_FALSE(Controls().Enabled("编辑框_找色触发条件1")) << "every row is refreshed";
+  EXPECT_EQ(Controls().Colour("标签_找色循环1"), 0x808080u);
+}
+
 TEST_F(ProgramHotkeysTest, AHotkeySavedInTheHotkeyWindowWorksAtOnceAndTheOldOneIsLetGo) {
   std::ofstream(data.Path() / "config.ini", std::ios::binary) << Utf8ToGb18030("[别的]\r\n留着=1\r\n");
   Start();
