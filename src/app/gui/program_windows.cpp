@@ -19,6 +19,7 @@
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
+#include "watch/colour_text.h"
 #include "watch/condition_rows.h"
 
 namespace qs {
@@ -29,6 +30,7 @@ constexpr char kHotkeyWindow[] = "快捷键窗口";
 constexpr char kAdvancedEditor[] = "高级脚本编辑器";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
+constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
 
 }  // namespace
 
@@ -62,6 +64,12 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   // The monitors' captions name their hotkeys as last registered (read on any thread).
   program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().FindColourText(); },
                                      [this] { return hotkeys_->Hotkeys().FindPictureText(); });
+  // On the monitor's thread, into models only: the debug window repaints on the GUI thread.
+  program_.Monitors().OnColourShown([this](const std::string& colour, long long) {
+    debug_controls_->SetText("标签_当前颜色", colour);
+    current_colour_.Show(
+        Image(kSwatchSize, kSwatchSize, static_cast<std::uint32_t>(HexTextToNumber(colour)) & 0xFFFFFF));
+  });
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -103,6 +111,7 @@ void ProgramWindows::ShutDown() {
   // The program may outlive these windows: its captions keep the texts without the hotkeys.
   program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().FindColourText()] { return text; },
                                      [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
+  program_.Monitors().OnColourShown(nullptr);
   hotkeys_->ReleaseAll();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
@@ -276,6 +285,7 @@ void ProgramWindows::OpenDebugWindow() {
   debug_ = std::make_unique<ControlWindow>(DebugWindowSpec(), *debug_controls_);  // no owner
   debug_->BindLog("编辑框_日志", env.log);
   debug_->BindPicture("图片框_找到的图", env.found_picture);
+  debug_->BindPicture("图片框_当前色", current_colour_);
   connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnDebugAction);
   connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
   debug_->move(0, 0);
