@@ -75,6 +75,7 @@ void Monitor::StartStop() {
     return;
   }
   std::lock_guard lock(mutex_);
+  std::lock_guard gate(env_.end_texts_mutex);
   // A thread that is still ending (stopped, or ended by itself) writes nothing after this.
   thread_.request_stop();
   env_.controls.SetText(button_, CaptionLocked(texts_.running_word));
@@ -122,7 +123,7 @@ void Monitor::Shutdown() {
   }
   if (!thread.joinable()) return;
   if (thread.get_id() == std::this_thread::get_id()) {
-    thread.detach();  // a script of this monitor ended the program's runs: it ends on its own
+    thread.detach();  // a thread never joins itself; it ends on its own
   } else {
     thread.join();
   }
