@@ -1,39 +1,19 @@
 #include "watch/find_picture_step.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <variant>
 
 #include "automation/automation_calls.h"
-#include "core/bmp_file.h"
 #include "core/text_split.h"
 #include "runner/input_steps.h"
 #include "runner/sub_script.h"
 #include "script/coordinates.h"
+#include "watch/found_area.h"
 
 namespace qs {
 namespace {
 
 constexpr const char* kNotFound = "-1|-1|-1";
-
-// Shows the found area in the debug window. The capture goes through a temporary file made
-// with mkstemps, never a fixed path, and removed right after.
-void ShowFoundArea(RunnerEnvironment& env, AutomationPlugin& plugin, int x, int y) {
-  std::string path = (std::filesystem::temp_directory_path() / "qingsuo-found-XXXXXX.bmp").string();
-  const int fd = mkstemps(path.data(), 4);
-  if (fd < 0) {
-    env.found_picture.Clear();
-    return;
-  }
-  close(fd);
-  std::optional<Image> picture;
-  if (plugin.Capture(x, y, x + 60, y + 60, path) != 0) picture = ReadBmpFile(path);
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  picture ? env.found_picture.Show(std::move(*picture)) : env.found_picture.Clear();
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // start-up with their captions, pressed from anywhere, changed in the hotkey window, reported
 // when another program holds one, and let go at the end.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <fstream>
 
@@ -49,6 +50,49 @@ TEST_F(ProgramHotkeysTest, StartUpRegistersTheSixHotkeysAndTheyWorkFromAnywhere)
   ASSERT_TRUE(Press(kHotkeyCtrl, kF9));
   EXPECT_EQ(Controls().Text("标签_状态"), "  程序已停止");
   EXPECT_FALSE(program->Env().WindowBound());
+}
+
+// The monitors answer their hotkeys and buttons, and a condition's check box greys out or
+// enables its row.
+TEST_F(ProgramHotkeysTest, TheMonitorHotkeysAndButtonsStartAndStopTheMonitors) {
+  constexpr int kF12 = 0x7B;
+  Start();
+  program->BindWindow(window);
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF11));
+  EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
+  EXPECT_TRUE(program->Monitors().ColourWatchRunning());
+  Click("按钮_找色开始停止");
+  EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+  EXPECT_FALSE(program->Monitors().ColourWatchRunning());
+
+  Click("按钮_找图开始停止");
+  EXPECT_EQ(Controls().Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF12));
+  EXPECT_EQ(Controls().Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(Controls().Text("标签_状态"), "  找图已停止");
+
+  // The debug window shows the colour the find-colour monitor reads.
+  desktop->SetPixel(window, 20, 30, 0xFF8800);
+  Controls().SetChecked("选择框_找色条件1", true);
+  Controls().SetText("编辑框_找色触发条件1", "20,30|FF8800");
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF11));
+  ControlWindow* debug = windows->DebugWindow();
+  ASSERT_NE(debug, nullptr);
+  auto* label = debug->ControlAs<QLabel>("标签_当前颜色");
+  auto* swatch = debug->ControlAs<QLabel>("图片框_当前色");
+  ASSERT_TRUE(label && swatch);
+  EXPECT_TRUE(PumpUntil([&] {
+    return label->text() == "FF8800" && !swatch->pixmap().isNull() &&
+           swatch->pixmap().toImage().pixel(0, 0) == qRgb(0xFF, 0x88, 0x00);
+  }));
+  ASSERT_TRUE(Press(kHotkeyCtrl, kF11));
+
+  Click("选择框_找图条件2");
+  EXPECT_TRUE(Controls().Checked("选择框_找图条件2"));
+  EXPECT_TRUE(Controls().Enabled("编辑框_找图触发条件2"));
+  EXPECT_TRUE(Controls().Enabled("编辑框_找色触发条件1")) << "every row is refreshed";
+  EXPECT_FALSE(Controls().Enabled("编辑框_找色触发条件2"));
+  EXPECT_EQ(Controls().Colour("标签_找色循环2"), 0x808080u);
 }
 
 TEST_F(ProgramHotkeysTest, AHotkeySavedInTheHotkeyWindowWorksAtOnceAndTheOldOneIsLetGo) {

@@ -3,7 +3,7 @@
 // ScriptController over a simulated desktop, with the watch layer's steps registered. Prints
 // the median and the worst of several tries; the aim is well under 100 ms everywhere. Beside
 // it, how long the stop call itself takes to return to its caller (the GUI thread), which
-// does not wait for the run.
+// does not wait for the run. The two monitors likewise, from their stop to their thread's end.
 //
 //   build/stop_benchmark [tries]
 
@@ -28,6 +28,8 @@
 #include "runner/runner_environment.h"
 #include "runner/script_controller.h"
 #include "script/script_file.h"
+#include "watch/colour_watch.h"
+#include "watch/picture_watch.h"
 #include "watch/watch_steps.h"
 
 namespace qs {
@@ -52,6 +54,18 @@ class NoMessages : public MessageBoxPort {
 struct Case {
   const char* name;
   std::vector<std::string> script;
+  const char* waiting_at = nullptr;
+  std::chrono::milliseconds settle{0};
+};
+
+// A monitor case: condition 1 of the monitor with its text and outcome, a script it runs
+// without end (none: no script), and how to tell that the monitor has reached the wait.
+struct MonitorCase {
+  const char* name;
+  bool picture;
+  const char* condition;
+  int outcome;  // 0 满足, 1 不满足
+  const char* script;
   const char* waiting_at = nullptr;
   std::chrono::milliseconds settle{0};
 };
@@ -90,6 +104,32 @@ class Bench {
   };
 
   // Negative figures when the run never reached its wait.
+  Stop StopMonitorOnce(const MonitorCase& c) {
+    env_.log.Close();
+    env_.log.Open();
+    const std::string what = c.picture ? "找图" : "找色";
+    controls_.SetChecked("选择框_" + what + "条件1", true);
+    controls_.SetText("编辑框_" + what + "触发条件1", c.condition);
+    controls_.SetSelectedIndex("组合框_" + what + "条件1", c.outcome);
+    controls_.SetChecked("选择框_" + what + "执行脚本1", c.script != nullptr);
+    controls_.SetText("编辑框_" + what + "脚本名1", c.script != nullptr ? c.script : "");
+    controls_.SetSelectedIndex("组合框_" + what + "脚本单位1", 2);
+    controls_.SetText("编辑框_找图相似度", "0.5");
+    controls_.SetText("编辑框_" + what + "时间间隔", "60000");
+    auto monitor = c.picture ? MakePictureWatch(env_) : MakeColourWatch(env_);
+    monitor->StartStop();
+    if (!monitor->Running() || (c.waiting_at != nullptr && !WaitForLog(c.waiting_at))) return {};
+    std::this_thread::sleep_for(c.settle);
+    const Clock::time_point asked = Clock::now();
+    monitor->Stop();
+    const Clock::time_point returned = Clock::now();
+    monitor->Shutdown();
+    const Clock::time_point ended = Clock::now();
+    controls_.SetChecked("选择框_" + what + "条件1", false);
+    return {std::chrono::duration<double, std::milli>(returned - asked).count(),
+            std::chrono::duration<double, std::milli>(ended - asked).count()};
+  }
+
   Stop StopOnce(const Case& c) {
     env_.log.Close();
     env_.log.Open();
@@ -153,25 +193,32 @@ int main(int argc, char** argv) {
       {"an adversarial find-picture search", {"寻找图片:(噪声.bmp)|0,0,1919,1079|0.5|找到|跳转到|1行"}, nullptr, 100ms},
       {"colour checks in a loop", {"颜色判断:100,100|123456|不满足|跳转到|1"}, nullptr, 50ms},
   };
+  const std::vector<qs::MonitorCase> monitor_cases = {
+      {"a monitor's pause between passes", false, "100,100|123456", 0, nullptr, nullptr, 50ms},
+      {"a script a monitor runs", false, "100,100|123456", 1, "子.txt", "延时60000"},
+      {"a monitor's adversarial picture search", true, "噪声.bmp", 0, nullptr, nullptr, 100ms},
+  };
   qs::Bench bench;
   std::printf("%-40s %12s %12s %14s %14s  (%d tries)\n", "stop during", "ended median", "ended worst", "call median ms",
               "call worst ms", tries);
-  for (const qs::Case& c : cases) {
+  const auto report = [&](const char* name, auto stop_once) {
     std::vector<double> ended;
     std::vector<double> calls;
     for (int i = 0; i < tries; ++i) {
-      const auto stop = bench.StopOnce(c);
+      const qs::Bench::Stop stop = stop_once();
       ended.push_back(stop.ended_ms);
       calls.push_back(stop.call_ms);
     }
     std::sort(ended.begin(), ended.end());
     std::sort(calls.begin(), calls.end());
     if (ended.front() < 0) {
-      std::printf("%-40s the run never reached its wait\n", c.name);
-      continue;
+      std::printf("%-40s the run never reached its wait\n", name);
+      return;
     }
-    std::printf("%-40s %12.3f %12.3f %14.3f %14.3f\n", c.name, ended[ended.size() / 2], ended.back(),
+    std::printf("%-40s %12.3f %12.3f %14.3f %14.3f\n", name, ended[ended.size() / 2], ended.back(),
                 calls[calls.size() / 2], calls.back());
-  }
+  };
+  for (const qs::Case& c : cases) report(c.name, [&] { return bench.StopOnce(c); });
+  for (const qs::MonitorCase& c : monitor_cases) report(c.name, [&] { return bench.StopMonitorOnce(c); });
   return 0;
 }

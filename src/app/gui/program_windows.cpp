@@ -20,6 +20,8 @@
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
+#include "watch/colour_text.h"
+#include "watch/condition_rows.h"
 
 namespace qs {
 namespace {
@@ -29,6 +31,7 @@ constexpr char kHotkeyWindow[] = "快捷键窗口";
 constexpr char kAdvancedEditor[] = "高级脚本编辑器";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
+constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
 
 }  // namespace
 
@@ -53,12 +56,23 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   HotkeyHandlers handlers = {
       {HotkeyCommand::StopAll, [this] { program_.StopAll(); }},
       {HotkeyCommand::Script, [&scripts] { scripts.StartStopScript(); }},
+      {HotkeyCommand::FindColour, [this] { program_.Monitors().StartStopColourWatch(); }},
+      {HotkeyCommand::FindPicture, [this] { program_.Monitors().StartStopImageWatch(); }},
       {HotkeyCommand::SingleStep, [this] { SingleStepClicked(); }},
       {HotkeyCommand::AdvancedSingleStep, [this] { AdvancedSingleStepPressed(); }},
   };
   hotkeys_ = std::make_unique<GuiHotkeys>(
       env.platform, program.Controls(), [&env](const std::string& text) { env.SetScriptHotkeyText(text); },
       std::move(handlers));
+  // The monitors' captions name their hotkeys as last registered (read on any thread).
+  program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().FindColourText(); },
+                                     [this] { return hotkeys_->Hotkeys().FindPictureText(); });
+  // On the monitor's thread, into models only: the debug window repaints on the GUI thread.
+  program_.Monitors().OnColourShown([this](const std::string& colour, long long) {
+    debug_controls_->SetText("标签_当前颜色", colour);
+    current_colour_.Show(
+        Image(kSwatchSize, kSwatchSize, static_cast<std::uint32_t>(HexTextToNumber(colour)) & 0xFFFFFF));
+  });
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -97,6 +111,10 @@ void ProgramWindows::ShutDown() {
   if (shut_down_) return;
   shut_down_ = true;
   program_.Shutdown();  // stops everything, unbinds and brings a hidden target back
+  // The program may outlive these windows: its captions keep the texts without the hotkeys.
+  program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().FindColourText()] { return text; },
+                                     [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
+  program_.Monitors().OnColourShown(nullptr);
   hotkeys_->ReleaseAll();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
@@ -141,9 +159,15 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_截图", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
       {"按钮_快捷键设置", [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
   };
-  // The browse buttons of the monitors' conditions put a script's bare name into their row.
+  main_operations_["按钮_找色开始停止"] = [this] { program_.Monitors().StartStopColourWatch(); };
+  main_operations_["按钮_找图开始停止"] = [this] { program_.Monitors().StartStopImageWatch(); };
+  // The browse buttons of the monitors' conditions put a script's bare name into their row;
+  // a condition's check box enables or greys out its row.
   for (const char* what : {"找色", "找图"}) {
     for (int row = 1; row <= 4; ++row) {
+      main_operations_[ToQString(std::string("选择框_") + what + "条件" + std::to_string(row))] = [this] {
+        RefreshConditionRows(program_.Controls());
+      };
       const std::string button = std::string("按钮_") + what + "条件脚本" + std::to_string(row);
       const std::string target = std::string("编辑框_") + what + "脚本名" + std::to_string(row);
       main_operations_[ToQString(button)] = [this, dialogs, target] {
@@ -277,6 +301,7 @@ void ProgramWindows::OpenDebugWindow() {
   debug_ = std::make_unique<ControlWindow>(DebugWindowSpec(), *debug_controls_);  // no owner
   debug_->BindLog("编辑框_日志", env.log);
   debug_->BindPicture("图片框_找到的图", env.found_picture);
+  debug_->BindPicture("图片框_当前色", current_colour_);
   connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnDebugAction);
   connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
   debug_->move(0, 0);

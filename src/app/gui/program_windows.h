@@ -11,6 +11,7 @@
 
 #include "binding/window_picker.h"
 #include "core/control_model.h"
+#include "core/picture_model.h"
 
 namespace qs {
 
@@ -82,6 +83,8 @@ class ProgramWindows : public QObject {
   QtMessageBoxes& messages_;
   std::unique_ptr<ControlWindow> main_;
   std::unique_ptr<ControlModel> debug_controls_;
+  // The debug window's 图片框_当前色: the colour the find-colour monitor read last.
+  PictureModel current_colour_;
   std::unique_ptr<ControlWindow> debug_;
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;

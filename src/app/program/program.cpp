@@ -33,6 +33,8 @@ Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort&
     }
   }
   env_.automation.Set(platform.CreateAutomation());
+  AddStopper([this] { monitors_.StopColourWatch(); });
+  AddStopper([this] { monitors_.StopImageWatch(); });
 }
 
 Program::~Program() { Shutdown(); }
@@ -119,7 +121,8 @@ void Program::Shutdown() {
     watches = std::move(retired_watches_);
     if (watch_) watches.push_back(std::move(watch_));
   }
-  watches.clear();      // joins each watch thread
+  watches.clear();  // joins each watch thread
+  monitors_.Shutdown();
   scripts_.Shutdown();  // joins the runs, which let go of what they held
 }
 

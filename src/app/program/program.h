@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/program/program_monitors.h"
 #include "automation/platform_services.h"
 #include "binding/window_binding.h"
 #include "binding/window_hider.h"
@@ -32,6 +33,8 @@ class Program {
   ControlModel& Controls() { return controls_; }
   RunnerEnvironment& Env() { return env_; }
   ScriptController& Scripts() { return scripts_; }
+  // The find-colour and find-picture monitors; StopRuns and StopAll stop them.
+  ProgramMonitors& Monitors() { return monitors_; }
   const std::filesystem::path& DataFolder() const { return env_.program_dir; }
 
   // Creates 图片/ and 脚本/ in the data folder when they are missing; false when one could not be made.
@@ -74,6 +77,7 @@ class Program {
   ControlModel controls_;
   RunnerEnvironment env_;
   ScriptController scripts_;
+  ProgramMonitors monitors_{env_};
   BindWait bind_wait_;
   WindowHider hider_;
   std::mutex stoppers_mutex_;

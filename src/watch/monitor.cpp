@@ -1,0 +1,199 @@
+#include "watch/monitor.h"
+
+#include <chrono>
+
+#include "core/interruption.h"
+#include "core/number_text.h"
+#include "runner/input_steps.h"
+#include "runner/run_script.h"
+#include "runner/sub_script.h"
+
+namespace qs {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCaption = "青梭提示!";
+// A paused monitor looks at its pause flag once a second.
+constexpr std::chrono::milliseconds kPausePoll = 1000ms;
+
+std::string SelectedItem(const ControlModel& controls, const std::string& name) {
+  const ControlState state = controls.State(name);
+  if (state.selected < 0 || static_cast<std::size_t>(state.selected) >= state.items.size()) return {};
+  return state.items[static_cast<std::size_t>(state.selected)];
+}
+
+std::chrono::milliseconds Milliseconds(const ControlModel& controls, const std::string& name) {
+  const int ms = ReadTruncatedInt(controls.Text(name));
+  return std::chrono::milliseconds(ms > 0 ? ms : 0);
+}
+
+}  // namespace
+
+std::string ConditionControl(const std::string& prefix, const std::string& what, const std::string& purpose, int n) {
+  std::string name = prefix;
+  name += what;
+  name += purpose;
+  name += std::to_string(n);
+  return name;
+}
+
+Monitor::Monitor(RunnerEnvironment& env, std::unique_ptr<MonitorProbe> probe)
+    : env_(env), probe_(std::move(probe)), texts_(probe_->Texts()), button_("按钮_" + texts_.what + "开始停止") {}
+
+Monitor::~Monitor() { Shutdown(); }
+
+void Monitor::SetHotkeyText(std::function<std::string()> source) {
+  std::lock_guard lock(mutex_);
+  hotkey_text_ = std::move(source);
+}
+
+std::string Monitor::CaptionLocked(const std::string& word) const {
+  std::string caption = texts_.what;
+  caption += word;
+  caption += "(";
+  if (hotkey_text_) caption += hotkey_text_();
+  caption += ")";
+  return caption;
+}
+
+std::string Monitor::Control(const char* prefix, const char* purpose, int n) const {
+  return ConditionControl(prefix, texts_.what, purpose, n);
+}
+
+void Monitor::StartStop() {
+  if (env_.controls.Text(button_).find(texts_.what + "开始") == std::string::npos) {
+    Stop();  // the caption says it runs: this press stops it
+    return;
+  }
+  if (!env_.WindowBound()) {
+    env_.messages.ShowMessage("你没有绑定窗口,请先绑定游戏窗口", kCaption, MessageIcon::None);
+    return;
+  }
+  if (auto refusal = probe_->CheckBeforeStart()) {
+    env_.messages.ShowMessage(refusal->text, refusal->caption, refusal->icon);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  std::lock_guard gate(env_.end_texts_mutex);
+  // A thread that is still ending (stopped, or ended by itself) writes nothing after this.
+  thread_.request_stop();
+  env_.controls.SetText(button_, CaptionLocked(texts_.running_word));
+  running_.store(true);
+  env_.SetStatus("  开始" + texts_.what);
+  thread_ = std::jthread([this, previous = std::move(thread_)](std::stop_token stop) mutable {
+    // The previous thread ends within the stop latency and releases what its scripts held.
+    if (previous.joinable()) previous.join();
+    if (!stop.stop_requested()) Loop(stop);
+  });
+}
+
+void Monitor::ShowStopped() {
+  env_.controls.SetText(button_, CaptionLocked("开始"));
+  running_.store(false);
+  env_.SetStatus("  " + texts_.what + "已停止");
+}
+
+void Monitor::Stop() {
+  std::lock_guard lock(mutex_);
+  // Under the runs' end-texts lock, so a script the monitor runs either wrote its end texts
+  // before these or writes none.
+  std::lock_guard gate(env_.end_texts_mutex);
+  ShowStopped();
+  thread_.request_stop();
+}
+
+void Monitor::EndItself(const std::stop_token& stop) {
+  std::lock_guard lock(mutex_);
+  std::lock_guard gate(env_.end_texts_mutex);
+  if (stop.stop_requested()) return;
+  // Nothing runs any more, so the window must not say it does: the next press starts anew.
+  ShowStopped();
+  thread_.request_stop();  // this very thread: no stop or start replaced it
+}
+
+void Monitor::Shutdown() {
+  std::jthread thread;
+  {
+    std::lock_guard lock(mutex_);
+    std::lock_guard gate(env_.end_texts_mutex);
+    if (running_.load()) ShowStopped();  // what a stop that came first wrote stays
+    thread_.request_stop();
+    thread = std::move(thread_);
+  }
+  if (!thread.joinable()) return;
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();  // a thread never joins itself; it ends on its own
+  } else {
+    thread.join();
+  }
+}
+
+bool Monitor::Pause(std::chrono::milliseconds duration, const std::stop_token& stop) const {
+  return SleepUnlessStopped(duration, stop);
+}
+
+void Monitor::Loop(std::stop_token stop) {
+  // Searches and message boxes on this thread end as soon as the monitor is stopped.
+  const InterruptionScope interruption(stop);
+  RunSession session{env_, stop, held_};
+  texts_.paused->store(false);
+  // A monitor works with an automation object of its own, which acts on the current binding;
+  // it takes the slot, so the runs and the other monitor use it from now on.
+  env_.automation.Set(env_.platform.CreateAutomation());
+  const auto plugin = env_.automation.Get();
+  if (auto failure = probe_->Prepare(plugin.get())) {
+    EndItself(stop);
+    env_.messages.ShowMessage(failure->text, failure->caption, failure->icon);
+    return;
+  }
+  RunPasses(session);
+  // Scripts that were stopped released what they held; this catches a stop between two steps.
+  if (auto current = env_.automation.Get()) held_.ReleaseAll(*current);
+}
+
+void Monitor::RunPasses(RunSession& session) {
+  const std::stop_token& stop = session.stop;
+  while (!stop.stop_requested()) {
+    while (texts_.paused->load()) {
+      if (!Pause(kPausePoll, stop)) return;
+    }
+    for (int n = 1; n <= 4; ++n) {
+      if (!env_.controls.Checked(Control("选择框_", "条件", n))) continue;
+      const std::optional<ActionPoint> point = probe_->Evaluate(n);
+      if (stop.stop_requested()) return;  // a probe cut short by the stop decides nothing
+      if (point && !RunAction(session, n, *point)) return;
+      // The pauses are read afresh each time, so edits take effect during the run.
+      if (n < 4 && !Pause(Milliseconds(env_.controls, "编辑框_条件间延时"), stop)) return;
+    }
+    if (!Pause(Milliseconds(env_.controls, texts_.pass_interval), stop)) return;
+    probe_->PassEnded();
+  }
+}
+
+bool Monitor::RunAction(RunSession& session, int n, const ActionPoint& point) {
+  const ControlModel& c = env_.controls;
+  if (point.mouse && c.Checked(Control("选择框_", "鼠标触发", n))) {
+    if (auto plugin = env_.automation.Get()) plugin->MoveTo(point.x, point.y);
+    MouseButtonAction(session, ReadMouseOperand(SelectedItem(c, Control("组合框_", "鼠标触发", n))));
+  }
+  if (c.Checked(Control("选择框_", "键盘触发", n))) {
+    KeyboardAction(session, ReadKeyOperand(SelectedItem(c, Control("组合框_", "键盘触发", n))));
+  }
+  if (!c.Checked(Control("选择框_", "执行脚本", n))) return true;
+  // Item 0 runs the script so many times, item 1 so many seconds, item 2 without end.
+  const int unit = c.SelectedIndex(Control("组合框_", "脚本单位", n));
+  const int amount = ReadTruncatedInt(c.Text(Control("编辑框_", "循环", n)));
+  if (!LoadSubScript(env_, texts_.script_mode, c.Text(Control("编辑框_", "脚本名", n)))) {
+    env_.messages.ShowMessage("脚本文件打开失败！", kCaption, MessageIcon::Error);
+    if (!texts_.stop_on_load_failure) return true;
+    EndItself(session.stop);
+    return false;
+  }
+  // On this thread: the monitor probes nothing until the script ends. A stopped run releases
+  // what it held.
+  RunTopLevel(session, texts_.script_mode, unit == 0 ? amount : 0, unit == 1 ? amount : 0);
+  return !session.StopRequested();
+}
+
+}  // namespace qs

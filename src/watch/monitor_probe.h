@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "automation/automation_plugin.h"
+#include "runner/message_box.h"
+#include "runner/run_mode.h"
+
+namespace qs {
+
+// The control of condition `n` (1 to 4) of a monitor: prefix, the monitor's word ("找色" or
+// "找图"), purpose and the digit, such as 选择框_找色条件1 or 编辑框_找图脚本名3.
+std::string ConditionControl(const std::string& prefix, const std::string& what, const std::string& purpose, int n);
+
+// Where a condition that holds acts: its mouse action goes to (x, y) when `mouse` allows it.
+struct ActionPoint {
+  int x = 0;
+  int y = 0;
+  bool mouse = true;
+};
+
+// A message box a monitor shows when it cannot start or has to end.
+struct MonitorMessage {
+  std::string text;
+  std::string caption;  // empty: the box's own default caption
+  MessageIcon icon = MessageIcon::None;
+};
+
+// What differs between the two monitors besides their probe.
+struct MonitorTexts {
+  std::string what;           // "找色" or "找图": the middle of its control names, captions and status texts
+  std::string running_word;   // the caption while it runs: what + running_word + "(" + hotkey + ")"
+  std::string pass_interval;  // the edit box with the pause at the end of each pass, in ms
+  RunMode script_mode;        // the list a triggered script is loaded into and run from
+  bool stop_on_load_failure;  // a script that cannot be loaded ends the monitor (else it goes on)
+  std::atomic<bool>* paused;  // set and cleared by the script lines of the monitor's word
+};
+
+// What a monitor looks for on each pass: the colour at a point, or pictures in a rectangle.
+// Each is called on one thread at a time: CheckBeforeStart on the thread that starts the
+// monitor, the others on the monitor's thread.
+class MonitorProbe {
+ public:
+  virtual ~MonitorProbe() = default;
+
+  virtual const MonitorTexts& Texts() const = 0;
+  // Before anything changes: a message when the monitor must not start.
+  virtual std::optional<MonitorMessage> CheckBeforeStart() { return std::nullopt; }
+  // First thing on the monitor's thread, with its new automation object in the slot: reads
+  // what holds for the whole run and checks the conditions. A message ends the monitor.
+  virtual std::optional<MonitorMessage> Prepare(AutomationPlugin* plugin) = 0;
+  // Probes ticked condition `n` and logs what it saw; the action's point when the condition holds.
+  virtual std::optional<ActionPoint> Evaluate(int n) = 0;
+  // After the pause at the end of each pass.
+  virtual void PassEnded() {}
+};
+
+}  // namespace qs

@@ -1,0 +1,90 @@
+// The program's two monitors: their captions carry the hotkeys, the stop-all commands stop them
+// (never waiting for them) and let go of what their scripts held, and the swatch is wired.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "app/program/program.h"
+#include "automation/sim/simulated_desktop.h"
+#include "runner/runner_fixture.h"
+#include "runner/wait_until.h"
+#include "script/script_file.h"
+#include "support/temp_dir.h"
+
+namespace qs::test {
+namespace {
+
+class ProgramMonitorsTest : public ::testing::Test {
+ protected:
+  ProgramMonitorsTest() {
+    window = desktop->AddWindow("目标", {100, 100, 400, 300});
+    desktop->SetPixel(window, 20, 30, 0xFF8800);
+    program.CreateFolders();
+    program.Env().log.Open();
+    program.BindWindow(window);
+    ControlModel& c = program.Controls();
+    c.SetText("编辑框_找色时间间隔", "5");
+    c.SetText("编辑框_找图时间间隔", "5");
+    c.SetText("编辑框_条件间延时", "0");
+  }
+
+  TempDir data;
+  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>();
+  WindowHandle window = 0;
+  CountingSound sound;
+  RecordingMessages messages;
+  Program program{*desktop, sound, messages, data.Path(), [](std::chrono::milliseconds) {}};
+};
+
+TEST_F(ProgramMonitorsTest, StopAllStopsBothMonitorsAndReleasesWhatTheirScriptsHeld) {
+  ControlModel& c = program.Controls();
+  ASSERT_TRUE(WriteScriptFile(program.Env().ScriptFolder() / "按住.txt", {"键盘:Shift|按住", "延时:60000"}));
+  c.SetChecked("选择框_找色条件1", true);
+  c.SetText("编辑框_找色触发条件1", "20,30|FF8800");
+  c.SetChecked("选择框_找色执行脚本1", true);
+  c.SetText("编辑框_找色脚本名1", "按住.txt");
+  c.SetSelectedIndex("组合框_找色脚本单位1", 2);
+  ProgramMonitors& monitors = program.Monitors();
+
+  monitors.StartStopColourWatch();
+  monitors.StartStopImageWatch();
+  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
+  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");
+  ASSERT_TRUE(WaitUntil([&] { return !desktop->HeldKeys().empty(); }));
+
+  program.StopAll();
+  EXPECT_FALSE(monitors.ColourWatchRunning());
+  EXPECT_FALSE(monitors.ImageWatchRunning());
+  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(c.Text("标签_状态"), "  程序已停止");
+  EXPECT_TRUE(WaitUntil([&] { return desktop->HeldKeys().empty(); }));
+  program.Shutdown();
+}
+
+TEST_F(ProgramMonitorsTest, TheCaptionsReadTheHotkeyTextsAndTheSwatchHearsTheColour) {
+  ProgramMonitors& monitors = program.Monitors();
+  monitors.SetHotkeyTexts([] { return std::string("Alt+1"); }, [] { return std::string("Alt+2"); });
+  std::mutex mutex;
+  std::string heard;
+  monitors.OnColourShown([&](const std::string& colour, long long) {
+    std::lock_guard lock(mutex);
+    heard = colour;
+  });
+  ControlModel& c = program.Controls();
+  c.SetChecked("选择框_找色条件1", true);
+  c.SetText("编辑框_找色触发条件1", "20,30|FF8800");
+  monitors.StartStopColourWatch();
+  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Alt+1)");
+  EXPECT_TRUE(WaitUntil([&] {
+    std::lock_guard lock(mutex);
+    return heard == "FF8800";
+  }));
+  monitors.StartStopColourWatch();
+  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Alt+1)");
+  monitors.StartStopImageWatch();
+  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Alt+2)");
+}
+
+}  // namespace
+}  // namespace qs::test
