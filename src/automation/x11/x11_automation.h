@@ -90,8 +90,10 @@ class X11Automation : public AutomationPlugin, private PixelSource {
   std::optional<ReadTarget> ReadTargetLocked(const BindingState& state);
   void CaptureLocked(const ReadTarget& target, int x, int y, int width, int height, Image& out);
   std::optional<ScreenPoint> ScreenPointOfLocked(const BindingState& state, int x, int y);
+  // Queue the events; the public calls sync once at their end.
   int ButtonLocked(unsigned int button, bool press);
   int ClickLocked(unsigned int button);
+  int SyncedLocked(int result);
   int KeyLocked(int vk, bool press, bool release);
   void ActivateIfNeededLocked(Window window);
 
@@ -99,6 +101,7 @@ class X11Automation : public AutomationPlugin, private PixelSource {
   std::shared_ptr<LentKeycodeRestorer> restorer_;
   std::mutex mutex_;
   DisplayPtr display_;
+  std::unique_ptr<KeyMapper> keys_;  // the keyboard map, read again only when it changed
   std::unique_ptr<Grabber> grabber_;
   Image capture_;                                // CaptureArea's
   Window surface_window_ = None;                 // the last window read in a window-contents mode
