@@ -99,10 +99,21 @@ Stage::~Stage() {
   std::filesystem::remove_all(folder);
 }
 
-Stage& TheStage() {
-  static Stage stage;
+namespace {
+
+std::unique_ptr<Stage>& StageSlot() {
+  static std::unique_ptr<Stage> stage;
   return stage;
 }
+
+}  // namespace
+
+Stage& TheStage() {
+  if (!StageSlot()) StageSlot() = std::make_unique<Stage>();
+  return *StageSlot();
+}
+
+void EndStage() { StageSlot().reset(); }
 
 RawShm::RawShm(Display* display) : display_(display) {
   if (display_ == nullptr || !XShmQueryExtension(display_)) return;

@@ -54,7 +54,10 @@ struct Stage {
   Stage& operator=(const Stage&) = delete;
 };
 
+// Made at first use; EndStage() closes it before the program's static objects go (the
+// backend's own bookkeeping of held inputs and lent keycodes is among them).
 Stage& TheStage();
+void EndStage();
 
 // XShmGetImage into one segment made once for a whole screen of 32-bit pixels: what a capture
 // cannot do faster on this server.

@@ -1,7 +1,8 @@
 // The X11 backend against the real server, each case beside its peer from the same run:
 // captures and picture searches against plain MIT-SHM reads into one reused segment (plus the
 // very same search), key presses and clicks against xdotool. The counters give the medians of
-// ours and of the peer per iteration (ms) and their ratio (ours / peer; below 1 is faster).
+// ours and of the peer per iteration (ms), their ratio (ours / peer; below 1 is faster), and
+// the ratio of the fastest iterations of each (steadier on a loaded machine).
 // Uses $DISPLAY when set (QINGSUO_BENCH_OWN_XVFB=1 forces a private Xvfb), else starts a
 // throw-away Xvfb of its own.
 #include "x11_bench_stage.h"
@@ -54,6 +55,10 @@ void Compare(benchmark::State& state, const std::function<bool()>& ours, const s
   state.counters["ours_ms"] = our_median * 1e3;
   state.counters["peer_ms"] = peer_median * 1e3;
   state.counters["ratio"] = peer_median > 0 ? our_median / peer_median : 0;
+  // The fastest of each: on a loaded machine the least disturbed figures.
+  const double our_best = *std::min_element(our_times.begin(), our_times.end());
+  const double peer_best = *std::min_element(peer_times.begin(), peer_times.end());
+  state.counters["best_ratio"] = peer_best > 0 ? our_best / peer_best : 0;
 }
 
 std::shared_ptr<qs::AutomationPlugin> Bound(const char* display_mode) {
@@ -179,4 +184,10 @@ BENCHMARK(BM_Clicks)->UseManualTime()->Iterations(5)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  qs::bench::EndStage();
+  return 0;
+}
