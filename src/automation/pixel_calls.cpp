@@ -69,6 +69,33 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::unique_ptr<PixelCalls::Workspace> PixelCalls::TakeWorkspace() {
+  std::lock_guard lock(mutex_);
+  if (idle_workspaces_.empty()) return std::make_unique<Workspace>();
+  std::unique_ptr<Workspace> workspace = std::move(idle_workspaces_.back());
+  idle_workspaces_.pop_back();
+  return workspace;
+}
+
+void PixelCalls::ReturnWorkspace(std::unique_ptr<Workspace> workspace) {
+  std::lock_guard lock(mutex_);
+  idle_workspaces_.push_back(std::move(workspace));
+}
+
+// A workspace for the length of one call; calls of different threads get different ones.
+class PixelCalls::Lease {
+ public:
+  explicit Lease(PixelCalls& calls) : calls_(calls), workspace_(calls.TakeWorkspace()) {}
+  ~Lease() { calls_.ReturnWorkspace(std::move(workspace_)); }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Workspace* operator->() const { return workspace_.get(); }
+
+ private:
+  PixelCalls& calls_;
+  std::unique_ptr<Workspace> workspace_;
+};
+
 std::string PixelCalls::GetColor(int x, int y) {
   const PixelArea area = source_.ReadArea({Near(x), Near(y), 1, 1});
   return area.image.Empty() ? "000000" : ColourTextOf(area.image.At(0, 0));
@@ -79,7 +106,9 @@ std::string PixelCalls::FindColorE(int x1, int y1, int x2, int y2, const std::st
   const std::optional<std::uint32_t> wanted = ParseColourText(colour);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
   if (!wanted || region.width == 0) return "-1|-1";
-  const PixelArea area = source_.ReadArea(region);
+  const Lease workspace(*this);
+  const PixelArea& area = workspace->area;
+  source_.ReadAreaInto(region, workspace->area);
   if (area.image.Empty() || InterruptionRequested()) return "-1|-1";
   // The region as given, in the coordinates of what was read: the search clips it itself, so
   // that the centre of direction 4 stays where the caller put it.
@@ -117,19 +146,6 @@ std::string PixelCalls::MatchPicName(const std::string& pattern) {
   return joined;
 }
 
-std::unique_ptr<PictureSearcher> PixelCalls::TakeSearcher() {
-  std::lock_guard lock(mutex_);
-  if (idle_searchers_.empty()) return std::make_unique<PictureSearcher>();
-  std::unique_ptr<PictureSearcher> searcher = std::move(idle_searchers_.back());
-  idle_searchers_.pop_back();
-  return searcher;
-}
-
-void PixelCalls::ReturnSearcher(std::unique_ptr<PictureSearcher> searcher) {
-  std::lock_guard lock(mutex_);
-  idle_searchers_.push_back(std::move(searcher));
-}
-
 std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                  const std::string& tolerance, double similarity, int direction) {
   constexpr const char* kNotFound = "-1|-1|-1";
@@ -137,7 +153,9 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
       tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
   if (!allowed || region.width == 0) return kNotFound;
-  const PixelArea area = source_.ReadArea(region);
+  const Lease workspace(*this);
+  const PixelArea& area = workspace->area;
+  source_.ReadAreaInto(region, workspace->area);
   if (area.image.Empty() || InterruptionRequested()) return kNotFound;
   // A picture larger than what was read cannot be found there: it is not even decoded.
   const std::filesystem::path folder = Folder();
@@ -146,10 +164,8 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
     loaded.push_back(IsPlainFileName(name) ? pictures_.Load(folder / name, area.rect.width, area.rect.height)
                                            : nullptr);
   }
-  std::unique_ptr<PictureSearcher> searcher = TakeSearcher();
-  const std::optional<PictureMatch> match = searcher->Find(
+  const std::optional<PictureMatch> match = workspace->searcher.Find(
       area.image, {0, 0, area.rect.width - 1, area.rect.height - 1}, loaded, *allowed, similarity, direction);
-  ReturnSearcher(std::move(searcher));
   if (!match) return kNotFound;
   return std::to_string(match->index) + "|" + PointText(match->x + area.rect.x, match->y + area.rect.y);
 }
@@ -160,7 +176,9 @@ int PixelCalls::Capture(int x1, int y1, int x2, int y2, const std::string& file)
   x2 = Near(x2);
   y2 = Near(y2);
   if (x2 <= x1 || y2 <= y1) return 0;
-  const PixelArea area = source_.ReadArea({x1, y1, x2 - x1, y2 - y1});
+  const Lease workspace(*this);
+  const PixelArea& area = workspace->area;
+  source_.ReadAreaInto({x1, y1, x2 - x1, y2 - y1}, workspace->area);
   if (area.image.Empty() || InterruptionRequested()) return 0;
   return WriteBmpFile(file, area.image) ? 1 : 0;
 }

@@ -51,16 +51,23 @@ class PixelCalls {
   int Capture(int x1, int y1, int x2, int y2, const std::string& file);
 
  private:
+  // What one call at a time works in: the pixels read, and a searcher with its buffers. Kept
+  // between calls (taken, then returned after use), so that a call touches no fresh memory.
+  struct Workspace {
+    PixelArea area;
+    PictureSearcher searcher;
+  };
+  class Lease;
+
   std::filesystem::path Folder() const;
-  // A searcher with its buffers, for one search at a time; returned after use.
-  std::unique_ptr<PictureSearcher> TakeSearcher();
-  void ReturnSearcher(std::unique_ptr<PictureSearcher> searcher);
+  std::unique_ptr<Workspace> TakeWorkspace();
+  void ReturnWorkspace(std::unique_ptr<Workspace> workspace);
 
   PixelSource& source_;
   PictureCache pictures_;
   mutable std::mutex mutex_;  // the two below
   std::string folder_;
-  std::vector<std::unique_ptr<PictureSearcher>> idle_searchers_;
+  std::vector<std::unique_ptr<Workspace>> idle_workspaces_;
 };
 
 // True when `name` matches `pattern`: "*" any run of characters, "?" one (UTF-8) character,

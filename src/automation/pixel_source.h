@@ -27,6 +27,9 @@ class PixelSource {
   // screen) are black. Empty when nothing of `area` lies inside, or the bound window is gone.
   // Safe to call from several threads at once.
   virtual PixelArea ReadArea(const ScreenRect& area) = 0;
+  // The same into `out`, whose image buffer a backend may reuse: a search reads the same size
+  // again and again, and a fresh screen-sized image costs more than reading the screen.
+  virtual void ReadAreaInto(const ScreenRect& area, PixelArea& out) { out = ReadArea(area); }
 };
 
 // The part of `area` inside (0, 0, width, height); computed wide, so that no coordinate

@@ -2,9 +2,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "script/key_table.h"
 #include "x11/x11_fixture.h"
@@ -269,6 +271,56 @@ TEST_F(X11KeyboardTest, EveryScriptKeyArrivesAsItsKeysym) {
     EXPECT_EQ(presses[0].base_keysym, expected) << XKeysymToString(presses[0].base_keysym);
   }
   EXPECT_EQ(plugin_->KeyPress(0x07), 0);  // a code without a key
+}
+
+// The keyboard map is kept between key presses; a change another client makes is followed.
+TEST_F(X11KeyboardTest, KeysFollowAMapAnotherClientChanged) {
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "windows", 0), 1);
+  const auto press_q = [&] {
+    window->ClearEvents();
+    EXPECT_EQ(plugin_->KeyPress(0x51), 1);
+    EXPECT_TRUE(window->WaitForEvents([](const auto& e) { return !OfType(e, kKeyReleaseEvent).empty(); }));
+    const std::vector<Received> presses = OfType(window->Events(), kKeyPressEvent);
+    return presses.size() == 1 ? presses[0] : Received{};
+  };
+  const Received before = press_q();
+  ASSERT_EQ(before.base_keysym, static_cast<KeySym>(XK_q));
+
+  // Another client moves q onto a keycode without keysyms and takes it off its own key.
+  Display* other = XOpenDisplay(TestDisplayName().c_str());
+  ASSERT_NE(other, nullptr);
+  int min_code = 0;
+  int max_code = 0;
+  XDisplayKeycodes(other, &min_code, &max_code);
+  int per_code = 0;
+  KeySym* map = XGetKeyboardMapping(other, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+  ASSERT_NE(map, nullptr);
+  const auto keysyms_of = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - min_code) * per_code; };
+  int spare = 0;
+  for (int code = max_code; code >= min_code && spare == 0; --code) {
+    if (std::all_of(keysyms_of(code), keysyms_of(code) + per_code, [](KeySym k) { return k == NoSymbol; })) {
+      spare = code;
+    }
+  }
+  ASSERT_NE(spare, 0);
+  KeySym q_levels[2] = {XK_q, XK_Q};
+  KeySym nothing[1] = {NoSymbol};
+  XChangeKeyboardMapping(other, spare, 2, q_levels, 1);
+  XChangeKeyboardMapping(other, before.keycode, 1, nothing, 1);
+  XSync(other, False);
+  // The server's notice of the change travels to every client like any event.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const Received after = press_q();
+  XChangeKeyboardMapping(other, before.keycode, per_code, keysyms_of(before.keycode), 1);
+  XChangeKeyboardMapping(other, spare, 1, nothing, 1);
+  XSync(other, False);
+  XFree(map);
+  XCloseDisplay(other);
+  EXPECT_EQ(after.keycode, spare);
+  // And back: the key's own keycode again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(press_q().keycode, before.keycode);
 }
 
 }  // namespace

@@ -1,128 +1,69 @@
-// GetColor, full-screen capture and a 32x32 picture search on a 1920x1080 window, capture
-// included, against the real X11 backend. Uses $DISPLAY when set (QINGSUO_BENCH_OWN_XVFB=1
-// forces a private Xvfb), else starts a throw-away Xvfb of its own.
+// The X11 backend against the real server, each case beside its peer from the same run:
+// captures and picture searches against plain MIT-SHM reads into one reused segment (plus the
+// very same search), key presses and clicks against xdotool. The counters give the medians of
+// ours and of the peer per iteration (ms), their ratio (ours / peer; below 1 is faster), and
+// the ratio of the fastest iterations of each (steadier on a loaded machine).
+// Uses $DISPLAY when set (QINGSUO_BENCH_OWN_XVFB=1 forces a private Xvfb), else starts a
+// throw-away Xvfb of its own.
+#include "x11_bench_stage.h"
+// (separate block: Xlib first, through the backend's header)
+#include <X11/extensions/Xcomposite.h>
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "automation/search/picture_search.h"
 #include "automation/x11/x11_automation.h"
-#include "automation/x11/x11_platform.h"
-#include "core/bmp_file.h"
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using qs::bench::kHeight;
+using qs::bench::kWidth;
+using qs::bench::TheStage;
+using Clock = std::chrono::steady_clock;
 
-// A private Xvfb, started with -displayfd so that it picks a free display number.
-class PrivateServer {
- public:
-  PrivateServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char number[32] = {};
-    std::size_t used = 0;
-    pollfd waiting{fds[0], POLLIN, 0};
-    while (used + 1 < sizeof number && std::memchr(number, '\n', used) == nullptr && poll(&waiting, 1, 20000) > 0) {
-      const ssize_t got = read(fds[0], number + used, sizeof number - 1 - used);
-      if (got <= 0) break;
-      used += static_cast<std::size_t>(got);
-    }
-    close(fds[0]);
-    const std::string_view text(number, used);
-    if (const std::size_t end = text.find('\n'); end != std::string_view::npos && end > 0) {
-      name_ = std::string(1, ':');
-      name_ += text.substr(0, end);
-    }
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Times `ours` and then `peer` once per iteration (the benchmark's own time is ours) and
+// reports both medians and their ratio. Either returns false when it went wrong.
+void Compare(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& peer) {
+  std::vector<double> our_times;
+  std::vector<double> peer_times;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const bool ours_ok = ours();
+    const Clock::time_point middle = Clock::now();
+    const bool peer_ok = peer();
+    const Clock::time_point end = Clock::now();
+    if (!ours_ok || !peer_ok) return state.SkipWithError(ours_ok ? "the peer failed" : "ours failed");
+    state.SetIterationTime(Seconds(middle - start));
+    our_times.push_back(Seconds(middle - start));
+    peer_times.push_back(Seconds(end - middle));
   }
-  ~PrivateServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-// The bench's window: 1920x1080, a known picture drawn near its bottom-right corner.
-struct Stage {
-  std::unique_ptr<PrivateServer> server;
-  std::shared_ptr<qs::x11::X11Platform> platform;
-  Display* display = nullptr;
-  Window window = None;
-  std::filesystem::path folder;
-
-  Stage() {
-    const char* env = std::getenv("DISPLAY");
-    std::string name = env != nullptr ? env : "";
-    if (name.empty() || std::getenv("QINGSUO_BENCH_OWN_XVFB") != nullptr) {
-      server = std::make_unique<PrivateServer>();
-      name = server->Name();
-    }
-    platform = qs::x11::X11Platform::Connect(name);
-    if (!platform) return;
-    display = XOpenDisplay(name.c_str());
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = 0x204060;
-    window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixel, &attributes);
-    XMapWindow(display, window);
-    XSync(display, False);
-    // A 32x32 picture of four colours, drawn at (1800, 1000) and written as a BMP file.
-    qs::Image picture(32, 32);
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        const std::uint32_t colour = (x < 16 ? 0xC00000u : 0x00C000u) | (y < 16 ? 0x0000C0u : 0x101010u);
-        picture.At(x, y) = colour;
-        XSetForeground(display, gc, colour);
-        XDrawPoint(display, window, gc, 1800 + x, 1000 + y);
-      }
-    }
-    XFreeGC(display, gc);
-    XSync(display, False);
-    folder = std::filesystem::temp_directory_path() / ("qingsuo-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    qs::WriteBmpFile(folder / "probe.bmp", picture);
-  }
-  ~Stage() {
-    if (display != nullptr) XCloseDisplay(display);
-    platform.reset();
-    std::filesystem::remove_all(folder);
-  }
-};
-
-Stage& TheStage() {
-  static Stage stage;
-  return stage;
+  const double our_median = Median(our_times);
+  const double peer_median = Median(peer_times);
+  state.counters["ours_ms"] = our_median * 1e3;
+  state.counters["peer_ms"] = peer_median * 1e3;
+  state.counters["ratio"] = peer_median > 0 ? our_median / peer_median : 0;
+  // The fastest of each: on a loaded machine the least disturbed figures.
+  const double our_best = *std::min_element(our_times.begin(), our_times.end());
+  const double peer_best = *std::min_element(peer_times.begin(), peer_times.end());
+  state.counters["best_ratio"] = peer_best > 0 ? our_best / peer_best : 0;
 }
 
 std::shared_ptr<qs::AutomationPlugin> Bound(const char* display_mode) {
-  Stage& stage = TheStage();
-  auto plugin = stage.platform->CreateAutomation();
-  plugin->BindWindow(static_cast<qs::WindowHandle>(stage.window), display_mode, "normal", "normal", 0);
+  auto plugin = TheStage().platform->CreateAutomation();
+  plugin->BindWindow(static_cast<qs::WindowHandle>(TheStage().window), display_mode, "normal", "normal", 0);
   return plugin;
 }
 
@@ -135,31 +76,118 @@ void BM_GetColor(benchmark::State& state, const char* mode) {
 BENCHMARK_CAPTURE(BM_GetColor, normal, "normal")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GetColor, background, "gdi")->Unit(benchmark::kMicrosecond);
 
+// The whole screen; the peer reads it with XShmGetImage into its segment and converts nothing.
 void BM_FullScreenCapture(benchmark::State& state, bool shm) {
   if (!TheStage().platform) return state.SkipWithError("no X server");
   auto plugin = TheStage().platform->CreateAutomation();
   auto& automation = dynamic_cast<qs::x11::X11Automation&>(*plugin);
   automation.SetUseShm(shm);
-  for (auto _ : state) benchmark::DoNotOptimize(automation.CaptureArea(0, 0, kWidth, kHeight));
+  qs::bench::RawShm raw(TheStage().display);
+  if (!raw.Ready()) return state.SkipWithError("no MIT-SHM");
+  Compare(
+      state,
+      [&] {
+        benchmark::DoNotOptimize(automation.CaptureArea(0, 0, kWidth, kHeight));
+        return true;
+      },
+      [&] { return raw.Get(DefaultRootWindow(TheStage().display)); });
 }
-BENCHMARK_CAPTURE(BM_FullScreenCapture, shm, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullScreenCapture, xgetimage, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenCapture, shm, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullScreenCapture, xgetimage, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_FindPicE(benchmark::State& state, const char* mode) {
+// FindPicE over the whole screen or bound window, capture included. The peer reads the same
+// pixels with plain MIT-SHM (the root, or the window's Composite pixmap named for each read as
+// a background capture must) and runs the same search on an image converted once beforehand:
+// a lower bound for capture plus search.
+void BM_FindPicE(benchmark::State& state, const char* mode, double similarity) {
   if (!TheStage().platform) return state.SkipWithError("no X server");
-  auto plugin = Bound(mode);
+  Display* display = TheStage().display;
+  const bool unbound = std::string(mode) == "screen";
+  auto plugin = unbound ? TheStage().platform->CreateAutomation() : Bound(mode);
+  const bool background = !unbound && std::string(mode) != "normal";
   plugin->SetPath(TheStage().folder.string());
-  std::string found;
-  for (auto _ : state) {
-    found = plugin->FindPicE(0, 0, kWidth - 1, kHeight - 1, "probe.bmp", "202020", 0.9, 0);
-    benchmark::DoNotOptimize(found);
-  }
-  if (found != "0|1800|1000") state.SkipWithError(("wrong result " + found).c_str());
-  plugin->UnBindWindow();
+  qs::bench::RawShm raw(display);
+  if (!raw.Ready()) return state.SkipWithError("no MIT-SHM");
+  const auto read = [&] {
+    if (!background) return raw.Get(DefaultRootWindow(display));
+    const Pixmap pixmap = XCompositeNameWindowPixmap(display, TheStage().window);
+    const bool done = raw.Get(pixmap);
+    XFreePixmap(display, pixmap);
+    return done;
+  };
+  if (!read()) return state.SkipWithError("the peer cannot read");
+  const qs::Image screen = raw.ToImage();
+  qs::PictureCache cache;
+  const std::vector<std::shared_ptr<const qs::Picture>> pictures{cache.Load(TheStage().folder / "probe.bmp")};
+  qs::PictureSearcher searcher;
+  const std::string tolerance = similarity < 1 ? "202020" : "000000";
+  std::string wanted = "0|";  // appended: GCC 12 at -O3 misreads a short literal + a temporary
+  wanted += std::to_string(qs::bench::kProbeX);
+  wanted += '|';
+  wanted += std::to_string(qs::bench::kProbeY);
+  Compare(
+      state,
+      [&] { return plugin->FindPicE(0, 0, kWidth - 1, kHeight - 1, "probe.bmp", tolerance, similarity, 0) == wanted; },
+      [&] {
+        const bool done = read();
+        const auto match = searcher.Find(screen, {0, 0, kWidth - 1, kHeight - 1}, pictures,
+                                         similarity < 1 ? 0x202020u : 0u, similarity, 0);
+        return done && match && match->x == qs::bench::kProbeX && match->y == qs::bench::kProbeY;
+      });
+  if (!unbound) plugin->UnBindWindow();
 }
-BENCHMARK_CAPTURE(BM_FindPicE, normal, "normal")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FindPicE, background, "gdi")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPicE, screen_exact, "screen", 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPicE, screen_similar, "screen", 0.9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPicE, normal_similar, "normal", 0.9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPicE, background_exact, "gdi", 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPicE, background_similar, "gdi", 0.9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A batch of XTest key presses (press and release of "a") to the focus. The peer is one xdotool
+// process given the same batch with no delay between keys; its start-up (connecting, reading
+// the keyboard map) is a few milliseconds, under 1% of the batch.
+constexpr int kBatch = 2000;
+
+void BM_KeyPresses(benchmark::State& state) {
+  if (!TheStage().platform) return state.SkipWithError("no X server");
+  auto plugin = TheStage().platform->CreateAutomation();
+  std::vector<std::string> arguments{"key", "--delay", "0"};
+  arguments.insert(arguments.end(), kBatch, "a");
+  Compare(
+      state,
+      [&] {
+        bool all = true;
+        for (int i = 0; i < kBatch; ++i) all = plugin->KeyPress('A') == 1 && all;
+        return all;
+      },
+      [&] { return qs::bench::RunXdotool(arguments); });
+}
+BENCHMARK(BM_KeyPresses)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A batch of XTest left clicks where the pointer is; the peer is xdotool's own repetition of
+// the same click with no delay, in one process.
+void BM_Clicks(benchmark::State& state) {
+  if (!TheStage().platform) return state.SkipWithError("no X server");
+  auto plugin = TheStage().platform->CreateAutomation();
+  plugin->MoveTo(100, 100);
+  Compare(
+      state,
+      [&] {
+        bool all = true;
+        for (int i = 0; i < kBatch; ++i) all = plugin->LeftClick() == 1 && all;
+        return all;
+      },
+      [&] {
+        return qs::bench::RunXdotool({"click", "--repeat", std::to_string(kBatch), "--delay", "0", "1"});
+      });
+}
+BENCHMARK(BM_Clicks)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  qs::bench::EndStage();
+  return 0;
+}

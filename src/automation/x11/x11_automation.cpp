@@ -45,11 +45,15 @@ bool SendsMouse(MouseKind kind) {
 X11Automation::X11Automation(std::shared_ptr<X11Binding> binding, std::shared_ptr<LentKeycodeRestorer> restorer,
                              DisplayPtr display)
     : binding_(std::move(binding)), restorer_(std::move(restorer)), display_(std::move(display)) {
-  if (display_) grabber_ = std::make_unique<Grabber>(display_.get());
+  if (display_) {
+    keys_ = std::make_unique<KeyMapper>(display_.get());
+    grabber_ = std::make_unique<Grabber>(display_.get());
+  }
 }
 
 X11Automation::~X11Automation() {
   grabber_.reset();  // its shared memory is detached on the connection, before that closes
+  keys_.reset();
 }
 
 int X11Automation::BindWindow(WindowHandle hwnd, const std::string& display, const std::string& mouse,
@@ -175,7 +179,6 @@ int X11Automation::ButtonLocked(unsigned int button, bool press) {
   if (state.window == None || !SendsMouse(state.mouse)) {
     if (state.mouse == MouseKind::kActivateOnEveryAction) ActivateIfNeededLocked(state.window);
     FakeButton(display_.get(), button, press);
-    XSync(display_.get(), False);
     return 1;
   }
   if (!WindowExists(display_.get(), state.window)) return 0;
@@ -205,7 +208,6 @@ int X11Automation::ButtonLocked(unsigned int button, bool press) {
   SendButton(display_.get(), target, button, state.held_buttons | state.held_modifiers, press);
   const unsigned int mask = ButtonMask(button);
   binding_->UpdateHeld(press ? mask : 0, press ? 0 : mask, 0, 0);
-  XSync(display_.get(), False);
   return 1;
 }
 
@@ -215,41 +217,48 @@ int X11Automation::ClickLocked(unsigned int button) {
   return pressed != 0 && released != 0 ? 1 : 0;
 }
 
+// Once per call: when it returns, the server has acted on its events, so what the script does
+// next (on this connection or another, or another program) comes after them.
+int X11Automation::SyncedLocked(int result) {
+  if (display_) XSync(display_.get(), False);
+  return result;
+}
+
 int X11Automation::LeftClick() {
   std::lock_guard lock(mutex_);
-  return ClickLocked(1);
+  return SyncedLocked(ClickLocked(1));
 }
 
 int X11Automation::LeftDoubleClick() {
   std::lock_guard lock(mutex_);
   const int first = ClickLocked(1);
   const int second = ClickLocked(1);
-  return first != 0 && second != 0 ? 1 : 0;
+  return SyncedLocked(first != 0 && second != 0 ? 1 : 0);
 }
 
 int X11Automation::LeftDown() {
   std::lock_guard lock(mutex_);
-  return ButtonLocked(1, true);
+  return SyncedLocked(ButtonLocked(1, true));
 }
 
 int X11Automation::LeftUp() {
   std::lock_guard lock(mutex_);
-  return ButtonLocked(1, false);
+  return SyncedLocked(ButtonLocked(1, false));
 }
 
 int X11Automation::RightClick() {
   std::lock_guard lock(mutex_);
-  return ClickLocked(3);
+  return SyncedLocked(ClickLocked(3));
 }
 
 int X11Automation::RightDown() {
   std::lock_guard lock(mutex_);
-  return ButtonLocked(3, true);
+  return SyncedLocked(ButtonLocked(3, true));
 }
 
 int X11Automation::RightUp() {
   std::lock_guard lock(mutex_);
-  return ButtonLocked(3, false);
+  return SyncedLocked(ButtonLocked(3, false));
 }
 
 // press and release: a key press; only press: a key down; only release: a key up.
@@ -259,9 +268,15 @@ int X11Automation::KeyLocked(int vk, bool press, bool release) {
   if (keysym == NoSymbol) return 0;
   Display* d = display_.get();
   const BindingState state = binding_->Current();
-  KeyMapper mapper(d);
+  KeyMapper& mapper = *keys_;
+  mapper.Refresh();
   std::optional<KeyStroke> stroke = mapper.Stroke(keysym);
-  // A key this keyboard lacks is lent a spare keycode for one press; it cannot stay held.
+  // A key this keyboard lacks is lent a spare keycode for one press; it cannot stay held. The
+  // lending ends (and the keycode's last use is noted) when the call does.
+  struct EndLending {
+    KeyMapper& mapper;
+    ~EndLending() { mapper.Release(); }
+  } end_lending{mapper};
   if (!stroke && press && release && mapper.Borrow({keysym})) stroke = mapper.Stroke(keysym);
   if (!stroke) return 0;
   if (state.window != None && state.keyboard == KeyboardKind::kSendToWindow) {
@@ -303,7 +318,7 @@ int X11Automation::KeyUp(int vk) {
 int X11Automation::SendString(WindowHandle hwnd, const std::string& text) {
   std::lock_guard lock(mutex_);
   if (!display_ || !WindowExists(display_.get(), hwnd)) return 0;
-  return TypeKeysyms(display_.get(), hwnd, KeysymsOfText(text), TypingRoute::kSendEvent) ? 1 : 0;
+  return TypeKeysyms(display_.get(), *keys_, hwnd, KeysymsOfText(text), TypingRoute::kSendEvent) ? 1 : 0;
 }
 
 int X11Automation::SendString2(WindowHandle hwnd, const std::string& text) {
@@ -314,7 +329,7 @@ int X11Automation::SendString2(WindowHandle hwnd, const std::string& text) {
   int revert = 0;
   XGetInputFocus(d, &focus, &revert);
   if (focus != hwnd) Activate(d, hwnd);
-  return TypeKeysyms(d, hwnd, KeysymsOfText(text), TypingRoute::kXTest) ? 1 : 0;
+  return TypeKeysyms(d, *keys_, hwnd, KeysymsOfText(text), TypingRoute::kXTest) ? 1 : 0;
 }
 
 }  // namespace qs::x11

@@ -65,20 +65,35 @@ class X11Automation : public AutomationPlugin, private PixelSource {
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
 
   // The rectangle (bound-window client or screen coordinates) as the display mode reads it;
-  // parts that cannot be read are black. Public for the benchmark and the tests.
-  Image CaptureArea(int x, int y, int width, int height);
+  // parts that cannot be read are black. The image is this object's, valid until its next
+  // CaptureArea. Public for the benchmark and the tests.
+  const Image& CaptureArea(int x, int y, int width, int height);
   void SetUseShm(bool use);
 
  private:
+  // Where the display mode reads: the screen (`origin` is where the coordinates' (0, 0) lies
+  // on it) or the bound window's own contents; `bounds` is what the coordinates cover.
+  struct ReadTarget {
+    bool window_contents = false;
+    ScreenPoint origin{0, 0};
+    WindowSurface surface;
+    int width = 0;
+    int height = 0;
+  };
+
   PixelArea ReadArea(const ScreenRect& area) override;
+  void ReadAreaInto(const ScreenRect& area, PixelArea& out) override;
 
   // Everything below expects mutex_ to be held.
-  Image CaptureAreaLocked(const BindingState& state, int x, int y, int width, int height);
-  // Width and height of what coordinates refer to: the bound window's client area or the screen.
-  std::optional<ScreenRect> BoundsLocked(const BindingState& state);
+  // Asks the server only what the mode needs (nothing for the screen, one request for a
+  // window's contents, two for a window's place on the screen); nullopt when the window is gone.
+  std::optional<ReadTarget> ReadTargetLocked(const BindingState& state);
+  void CaptureLocked(const ReadTarget& target, int x, int y, int width, int height, Image& out);
   std::optional<ScreenPoint> ScreenPointOfLocked(const BindingState& state, int x, int y);
+  // Queue the events; the public calls sync once at their end.
   int ButtonLocked(unsigned int button, bool press);
   int ClickLocked(unsigned int button);
+  int SyncedLocked(int result);
   int KeyLocked(int vk, bool press, bool release);
   void ActivateIfNeededLocked(Window window);
 
@@ -86,7 +101,11 @@ class X11Automation : public AutomationPlugin, private PixelSource {
   std::shared_ptr<LentKeycodeRestorer> restorer_;
   std::mutex mutex_;
   DisplayPtr display_;
+  std::unique_ptr<KeyMapper> keys_;  // the keyboard map, read again only when it changed
   std::unique_ptr<Grabber> grabber_;
+  Image capture_;                                // CaptureArea's
+  Window surface_window_ = None;                 // the last window read in a window-contents mode
+  Visual* surface_visual_ = nullptr;             // and its visual, which never changes
   std::optional<ScreenPoint> remembered_point_;  // synthetic mouse modes, client coordinates
   PixelCalls pixels_{*this};                     // colours, pictures and captures, read through ReadArea
 };

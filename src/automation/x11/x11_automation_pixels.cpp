@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "automation/x11/x11_automation.h"
-#include "automation/x11/x11_windows.h"
 
 namespace qs::x11 {
 
@@ -17,41 +16,83 @@ void X11Automation::SetUseShm(bool use) {
   }
 }
 
-std::optional<ScreenRect> X11Automation::BoundsLocked(const BindingState& state) {
+std::optional<X11Automation::ReadTarget> X11Automation::ReadTargetLocked(const BindingState& state) {
+  Display* d = display_.get();
+  ReadTarget target;
   if (state.window == None) {
-    const int screen = DefaultScreen(display_.get());
-    return ScreenRect{0, 0, DisplayWidth(display_.get(), screen), DisplayHeight(display_.get(), screen)};
+    target.width = DisplayWidth(d, DefaultScreen(d));
+    target.height = DisplayHeight(d, DefaultScreen(d));
+    return target;
   }
-  const std::optional<WindowPlace> place = PlaceOf(display_.get(), state.window);
-  if (!place) return std::nullopt;
-  return ScreenRect{0, 0, place->width, place->height};
-}
-
-Image X11Automation::CaptureAreaLocked(const BindingState& state, int x, int y, int width, int height) {
-  if (state.window == None) return CaptureScreenArea(display_.get(), *grabber_, x, y, width, height);
+  // Requests with replies: a window that has gone answers with an error, which nothing waits
+  // for, and the call says it failed; no sync needed.
+  Window root = None;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  if (!XGetGeometry(d, state.window, &root, &x, &y, &width, &height, &border, &depth)) return std::nullopt;
+  target.width = static_cast<int>(width);
+  target.height = static_cast<int>(height);
   if (state.display == DisplayKind::kWindowContents) {
-    return CaptureWindowArea(display_.get(), *grabber_, state.window, x, y, width, height);
+    if (surface_window_ != state.window) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(d, state.window, &attributes)) return std::nullopt;
+      surface_window_ = state.window;
+      surface_visual_ = attributes.visual;
+    }
+    target.window_contents = true;
+    target.surface = {state.window,  surface_visual_,          target.width,
+                      target.height, static_cast<int>(border), static_cast<int>(depth)};
+    return target;
   }
-  const std::optional<WindowPlace> place = PlaceOf(display_.get(), state.window);
-  if (!place) return Image(std::max(width, 0), std::max(height, 0));
-  return CaptureScreenArea(display_.get(), *grabber_, place->client_x + x, place->client_y + y, width, height);
+  Window child = None;
+  if (!XTranslateCoordinates(d, state.window, root, 0, 0, &target.origin.x, &target.origin.y, &child)) {
+    return std::nullopt;
+  }
+  return target;
 }
 
-Image X11Automation::CaptureArea(int x, int y, int width, int height) {
+void X11Automation::CaptureLocked(const ReadTarget& target, int x, int y, int width, int height, Image& out) {
+  if (target.window_contents) {
+    CaptureWindowArea(display_.get(), *grabber_, target.surface, x, y, width, height, out);
+  } else {
+    CaptureScreenArea(display_.get(), *grabber_, target.origin.x + x, target.origin.y + y, width, height, out);
+  }
+}
+
+const Image& X11Automation::CaptureArea(int x, int y, int width, int height) {
   std::lock_guard lock(mutex_);
-  if (!display_) return Image(std::max(width, 0), std::max(height, 0));
-  return CaptureAreaLocked(binding_->Current(), x, y, width, height);
+  const std::optional<ReadTarget> target =
+      display_ ? ReadTargetLocked(binding_->Current()) : std::optional<ReadTarget>();
+  if (target) {
+    CaptureLocked(*target, x, y, width, height, capture_);
+  } else {
+    Reshape(capture_, width, height);
+    std::fill(capture_.pixels.begin(), capture_.pixels.end(), 0u);
+  }
+  return capture_;
 }
 
 PixelArea X11Automation::ReadArea(const ScreenRect& area) {
+  PixelArea out;
+  ReadAreaInto(area, out);
+  return out;
+}
+
+void X11Automation::ReadAreaInto(const ScreenRect& area, PixelArea& out) {
   std::lock_guard lock(mutex_);
-  if (!display_) return {};
-  const BindingState state = binding_->Current();
-  const std::optional<ScreenRect> bounds = BoundsLocked(state);
-  if (!bounds) return {};
-  const ScreenRect clipped = ClipToBounds(area, bounds->width, bounds->height);
-  if (clipped.width == 0) return {};
-  return {clipped, CaptureAreaLocked(state, clipped.x, clipped.y, clipped.width, clipped.height)};
+  out.rect = {};
+  Reshape(out.image, 0, 0);
+  if (!display_) return;
+  const std::optional<ReadTarget> target = ReadTargetLocked(binding_->Current());
+  if (!target) return;
+  const ScreenRect clipped = ClipToBounds(area, target->width, target->height);
+  if (clipped.width == 0) return;
+  out.rect = clipped;
+  CaptureLocked(*target, clipped.x, clipped.y, clipped.width, clipped.height, out.image);
 }
 
 std::string X11Automation::GetColor(int x, int y) { return pixels_.GetColor(x, y); }

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "automation/x11/x11_connection.h"
-#include "automation/x11/x11_windows.h"
 #include "core/interruption.h"
 
 namespace qs::x11 {
@@ -60,22 +59,36 @@ void CopyImage(const XImage& image, Visual* visual, Image& out, int out_x, int o
   const unsigned long blue = visual != nullptr ? visual->blue_mask : image.blue_mask;
   const bool fast = image.bits_per_pixel == 32 && red == 0xFF0000 && green == 0xFF00 && blue == 0xFF &&
                     image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  const auto width = static_cast<std::size_t>(image.width);
   for (int y = 0; y < image.height; ++y) {
     std::uint32_t* row = &out.At(out_x, out_y + y);
     if (fast) {
+      // Copy and clear the padding byte in one pass (the compiler vectorises it).
       const char* source = image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
-      std::memcpy(row, source, static_cast<std::size_t>(image.width) * 4);
-      for (int x = 0; x < image.width; ++x) row[x] &= 0xFFFFFFu;
+      for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, source + x * 4, 4);
+        row[x] = pixel & 0xFFFFFFu;
+      }
       continue;
     }
     // Pixel by pixel a whole screen takes a while: a run that wants to stop gets the rest black
     // (and its search or capture gives up anyway).
-    if (y % 64 == 0 && InterruptionRequested()) return;
+    if (y % 64 == 0 && InterruptionRequested()) {
+      for (int rest = y; rest < image.height; ++rest) std::fill_n(&out.At(out_x, out_y + rest), width, 0u);
+      return;
+    }
     for (int x = 0; x < image.width; ++x) {
       const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
       row[x] = (Channel(pixel, red) << 16) | (Channel(pixel, green) << 8) | Channel(pixel, blue);
     }
   }
+}
+
+void Reshape(Image& image, int width, int height) {
+  image.width = std::max(width, 0);
+  image.height = std::max(height, 0);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
 }
 
 Grabber::Grabber(Display* display) : display_(display) { use_shm_ = XShmQueryExtension(display_) != 0; }
@@ -136,9 +149,10 @@ bool Grabber::GrabShm(Drawable drawable, Visual* visual, int depth, int x, int y
     return false;
   }
   image->data = segment_.shmaddr;
-  ErrorTrap trap(display_);
+  // The reply says whether it worked (a refusal answers with an error, which nothing else
+  // waits for): one round trip, no sync.
   const Bool done = XShmGetImage(display_, drawable, image.get(), x, y, AllPlanes);
-  if (trap.Check() != 0 || !done) return false;
+  if (!done) return false;
   CopyImage(*image, visual, out, out_x, out_y);
   return true;
 }
@@ -151,47 +165,75 @@ bool Grabber::Grab(Drawable drawable, Visual* visual, int depth, int x, int y, i
     if (!use_shm_) return Grab(drawable, visual, depth, x, y, width, height, out, out_x, out_y);
     return false;
   }
-  ErrorTrap trap(display_);
+  // No image (the reply was an error) when the server refused.
   ImagePtr image(XGetImage(display_, drawable, x, y, static_cast<unsigned int>(width),
                            static_cast<unsigned int>(height), AllPlanes, ZPixmap));
-  if (trap.Check() != 0 || !image) return false;
+  if (!image) return false;
   CopyImage(*image, visual, out, out_x, out_y);
   return true;
 }
 
-Image CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height) {
-  Image out(std::max(width, 0), std::max(height, 0));
+namespace {
+
+void FillBlack(Image& image) { std::fill(image.pixels.begin(), image.pixels.end(), 0u); }
+
+void FillBlack(Image& image, int x, int y, int width, int height) {
+  for (int row = y; row < y + height; ++row) {
+    std::fill_n(&image.At(x, row), static_cast<std::size_t>(width), 0u);
+  }
+}
+
+// Whether the clipped rectangle is all of the one asked for.
+bool Whole(const Clip& clip, int x, int y, int width, int height) {
+  return clip.x == x && clip.y == y && clip.width == width && clip.height == height;
+}
+
+}  // namespace
+
+void CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height, Image& out) {
+  Reshape(out, width, height);
   const int screen = DefaultScreen(display);
   const Clip clip = ClipTo(x, y, width, height, DisplayWidth(display, screen), DisplayHeight(display, screen));
-  if (clip.Empty()) return out;
-  grabber.Grab(RootWindow(display, screen), DefaultVisual(display, screen), DefaultDepth(display, screen), clip.x,
-               clip.y, clip.width, clip.height, out, clip.x - x, clip.y - y);
+  if (!Whole(clip, x, y, width, height)) FillBlack(out);
+  if (clip.Empty()) return;
+  const int out_x = clip.x - x;
+  const int out_y = clip.y - y;
+  if (!grabber.Grab(RootWindow(display, screen), DefaultVisual(display, screen), DefaultDepth(display, screen), clip.x,
+                    clip.y, clip.width, clip.height, out, out_x, out_y)) {
+    FillBlack(out, out_x, out_y, clip.width, clip.height);
+  }
+}
+
+Image CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height) {
+  Image out;
+  CaptureScreenArea(display, grabber, x, y, width, height, out);
   return out;
 }
 
-Image CaptureWindowArea(Display* display, Grabber& grabber, Window window, int x, int y, int width, int height) {
-  Image out(std::max(width, 0), std::max(height, 0));
-  const std::optional<WindowPlace> place = PlaceOf(display, window);
-  if (!place || !place->viewable) return out;
-  const Clip clip = ClipTo(x, y, width, height, place->width, place->height);
-  if (clip.Empty()) return out;
-  Pixmap pixmap = None;
-  {
-    ErrorTrap trap(display);
-    pixmap = XCompositeNameWindowPixmap(display, window);
-    if (trap.Check() != 0) pixmap = None;  // not redirected: read the window itself
-  }
+void CaptureWindowArea(Display* display, Grabber& grabber, const WindowSurface& surface, int x, int y, int width,
+                       int height, Image& out) {
+  Reshape(out, width, height);
+  const Clip clip = ClipTo(x, y, width, height, surface.width, surface.height);
+  if (!Whole(clip, x, y, width, height)) FillBlack(out);
+  if (clip.Empty()) return;
+  const int out_x = clip.x - x;
+  const int out_y = clip.y - y;
+  // Naming the pixmap has no reply: when the window is not redirected (or not viewable) the
+  // name stays unused, the read of it fails and the window itself is read. The errors go
+  // nowhere, as no trap is open.
+  const Pixmap pixmap = XCompositeNameWindowPixmap(display, surface.window);
+  bool done = false;
   if (pixmap != None) {
     // The pixmap holds the border too.
-    grabber.Grab(pixmap, place->visual, place->depth, clip.x + place->border, clip.y + place->border, clip.width,
-                 clip.height, out, clip.x - x, clip.y - y);
-    ErrorTrap trap(display);
+    done = grabber.Grab(pixmap, surface.visual, surface.depth, clip.x + surface.border, clip.y + surface.border,
+                        clip.width, clip.height, out, out_x, out_y);
     XFreePixmap(display, pixmap);
-  } else {
-    grabber.Grab(window, place->visual, place->depth, clip.x, clip.y, clip.width, clip.height, out, clip.x - x,
-                 clip.y - y);
   }
-  return out;
+  if (!done) {
+    done = grabber.Grab(surface.window, surface.visual, surface.depth, clip.x, clip.y, clip.width, clip.height, out,
+                        out_x, out_y);
+  }
+  if (!done) FillBlack(out, out_x, out_y, clip.width, clip.height);
 }
 
 }  // namespace qs::x11

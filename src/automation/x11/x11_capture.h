@@ -42,11 +42,31 @@ class Grabber {
 // Copies an XImage's pixels into `out` at (out_x, out_y) as 0xRRGGBB.
 void CopyImage(const XImage& image, Visual* visual, Image& out, int out_x, int out_y);
 
-// What the screen shows in the rectangle; parts outside the screen are black.
+// Makes `image` width x height (at least 0) in place, keeping its buffer: it grows only when
+// it is too small, so that reading the same size again touches no fresh memory. The pixels are
+// left as they happen to be.
+void Reshape(Image& image, int width, int height);
+
+// What the screen shows in the rectangle, into `out` (reshaped); parts outside the screen are
+// black.
+void CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height, Image& out);
 Image CaptureScreenArea(Display* display, Grabber& grabber, int x, int y, int width, int height);
 
-// The window's own contents in the rectangle (client coordinates), from its Composite pixmap
-// when it is redirected, else from the window itself. Unreadable parts are black.
-Image CaptureWindowArea(Display* display, Grabber& grabber, Window window, int x, int y, int width, int height);
+// What a read of a window's own contents needs to know of the window. Its visual never
+// changes, so callers may keep it between reads; the rest is the window's current geometry.
+struct WindowSurface {
+  Window window = None;
+  Visual* visual = nullptr;
+  int width = 0;  // inside the border
+  int height = 0;
+  int border = 0;
+  int depth = 0;
+};
+
+// The window's own contents in the rectangle (client coordinates) into `out` (reshaped), from
+// its Composite pixmap when it is redirected, else from the window itself. Unreadable parts
+// (outside the window, or all of it when it is not viewable) are black.
+void CaptureWindowArea(Display* display, Grabber& grabber, const WindowSurface& surface, int x, int y, int width,
+                       int height, Image& out);
 
 }  // namespace qs::x11

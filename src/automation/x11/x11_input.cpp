@@ -13,18 +13,15 @@ namespace qs::x11 {
 void FakeMotion(Display* display, int screen_x, int screen_y) {
   XTestFakeMotionEvent(display, DefaultScreen(display), ProtocolCoordinate(screen_x), ProtocolCoordinate(screen_y),
                        CurrentTime);
-  XFlush(display);
 }
 
 void FakeButton(Display* display, unsigned int button, bool press) {
   XTestFakeButtonEvent(display, button, press ? True : False, CurrentTime);
-  XFlush(display);
   NotePressedButton(display, button, press);
 }
 
 void FakeKey(Display* display, KeyCode code, bool press) {
   XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
-  XFlush(display);
   NotePressedKey(display, code, press);
 }
 

@@ -6,7 +6,8 @@ namespace qs::x11 {
 
 // Real input through XTest: the server treats it as the user's, so it moves the pointer and
 // goes to whatever window the pointer or the focus selects. Presses and releases, here and of
-// the sent events below, are noted in x11_pressed_inputs.h.
+// the sent events below, are noted in x11_pressed_inputs.h. Nothing here flushes or waits:
+// callers sync once the events of a call are queued (order on one connection is kept anyway).
 void FakeMotion(Display* display, int screen_x, int screen_y);
 void FakeButton(Display* display, unsigned int button, bool press);
 void FakeKey(Display* display, KeyCode code, bool press);

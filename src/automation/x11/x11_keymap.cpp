@@ -1,8 +1,10 @@
 #include "automation/x11/x11_keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -43,22 +45,62 @@ void WaitSinceLastUse(const LentKeycode& entry, int milliseconds) {
   std::this_thread::sleep_until(entry.last_used + std::chrono::milliseconds(milliseconds));
 }
 
+// Counts this process's own changes of the map, so that mappers kept on other connections
+// read it again without waiting for the server's notice.
+std::atomic<unsigned long>& MapGeneration() {
+  static std::atomic<unsigned long> generation{0};
+  return generation;
+}
+
 void MapKeycode(Display* display, KeyCode code, KeySym keysym) {
   KeySym pair[2] = {keysym, keysym};
   XChangeKeyboardMapping(display, code, 2, pair, 1);
+  MapGeneration().fetch_add(1);
+}
+
+Bool IsMapChange(Display* /*display*/, XEvent* event, XPointer xkb_event_type) {
+  return (event->type == MappingNotify || event->type == *reinterpret_cast<int*>(xkb_event_type)) ? True : False;
 }
 
 }  // namespace
 
 KeyMapper::KeyMapper(Display* display) : display_(display), borrow_lock_(BorrowMutex(), std::defer_lock) {
+  int opcode = 0;
+  int event_base = 0;
+  int error_base = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &event_base, &error_base, &major, &minor)) xkb_event_type_ = event_base;
   std::lock_guard lock(BorrowMutex());
   Load();
+}
+
+bool KeyMapper::ChangeAnnounced() {
+  bool changed = false;
+  XEvent event;
+  while (XCheckIfEvent(display_, &event, IsMapChange, reinterpret_cast<XPointer>(&xkb_event_type_))) {
+    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);  // Xlib's own tables too
+    changed = true;
+  }
+  return changed;
+}
+
+void KeyMapper::Refresh() {
+  const bool announced = ChangeAnnounced();
+  if (!announced && generation_ == MapGeneration().load()) return;
+  if (borrow_lock_.owns_lock()) {
+    Load();
+  } else {
+    std::lock_guard lock(BorrowMutex());
+    Load();
+  }
 }
 
 KeyMapper::~KeyMapper() { Release(); }
 
 // Reads the server's map; called with BorrowMutex held, so the lent list is stable.
 void KeyMapper::Load() {
+  generation_ = MapGeneration().load();
   int max_code = 0;
   XDisplayKeycodes(display_, &min_code_, &max_code);
   const int count = max_code - min_code_ + 1;

@@ -27,12 +27,19 @@ struct KeyStroke {
 // back by LentKeycodeRestorer (after unbinding, and when the platform closes).
 // Only one KeyMapper of the process lends at a time (it holds a process-wide lock from Borrow
 // until Release); the destructor releases.
+// A mapper may be kept between calls (one per connection): Refresh() reads the map again only
+// when it may have changed, so a key press costs no fetch of the whole map.
 class KeyMapper {
  public:
   explicit KeyMapper(Display* display);
   ~KeyMapper();
   KeyMapper(const KeyMapper&) = delete;
   KeyMapper& operator=(const KeyMapper&) = delete;
+
+  // Reads the map again when this process changed it since (on any connection), or the server
+  // announced a change on this connection (MappingNotify, or an XKB map event, which every
+  // client gets). Looking for those reads what has arrived without waiting for the server.
+  void Refresh();
 
   // The key producing the keysym, borrowed keycodes included; nullopt when there is none.
   std::optional<KeyStroke> Stroke(KeySym keysym) const;
@@ -49,8 +56,11 @@ class KeyMapper {
 
  private:
   void Load();
+  bool ChangeAnnounced();
 
   Display* display_;
+  int xkb_event_type_ = -1;       // the XKB extension's event type, -1 without it
+  unsigned long generation_ = 0;  // of this process's own map changes, when the map was read
   int min_code_ = 0;
   int per_code_ = 0;
   std::vector<KeySym> map_;  // per_code_ keysyms per keycode from min_code_

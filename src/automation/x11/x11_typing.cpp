@@ -65,8 +65,9 @@ std::vector<KeySym> KeysymsOfText(std::string_view utf8) {
   return keysyms;
 }
 
-bool TypeKeysyms(Display* display, Window window, const std::vector<KeySym>& keysyms, TypingRoute route) {
-  KeyMapper mapper(display);
+bool TypeKeysyms(Display* display, KeyMapper& mapper, Window window, const std::vector<KeySym>& keysyms,
+                 TypingRoute route) {
+  mapper.Refresh();
   bool complete = true;
   const auto type = [&](const KeyStroke& stroke) {
     if (route == TypingRoute::kSendEvent) {

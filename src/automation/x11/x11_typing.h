@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_xlib.h"
 
 namespace qs::x11 {
@@ -17,9 +18,10 @@ enum class TypingRoute {
   kXTest,      // real key presses to the window with the input focus
 };
 
-// Types the keysyms. Characters no key carries go on spare keycodes, as many at a time as
-// there are spare keycodes, which get their empty mapping back afterwards. True when every
-// keysym was typed.
-bool TypeKeysyms(Display* display, Window window, const std::vector<KeySym>& keysyms, TypingRoute route);
+// Types the keysyms with `mapper` (of the same connection). Characters no key carries go on
+// spare keycodes, as many at a time as there are spare keycodes, which get their empty mapping
+// back afterwards. True when every keysym was typed. Returns once the server has all events.
+bool TypeKeysyms(Display* display, KeyMapper& mapper, Window window, const std::vector<KeySym>& keysyms,
+                 TypingRoute route);
 
 }  // namespace qs::x11
