@@ -51,6 +51,9 @@ inline void OnNextFileDialog(std::function<void(QFileDialog*)> act) {
 
 inline void ChooseInNextFileDialog(const QString& path) {
   OnNextFileDialog([path](QFileDialog* dialog) {
+    // A visible dialog leaves its name box alone while the box has the focus, and the focus
+    // arrives whenever the platform activates the window; without it the name always lands.
+    if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
     dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept");
   });
