@@ -43,6 +43,8 @@ def _through_file_dialog(program, button, file_name, window, what):
     if box is not None:
         program.x.click_box(ax.extents(box))
     program.x.key("ctrl+a")
+    # xdotool can drop characters the keyboard lacks when the machine is busy: names typed here
+    # are best kept to ASCII.
     program.x.type_text(file_name)
     program.x.key("Return")
     program.window_gone(dialog, timeout=15)

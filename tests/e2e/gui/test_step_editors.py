@@ -50,8 +50,8 @@ class StepEditorTest(DesktopTestCase):
         lines.append("报警:1次")
         wait_for_rows(program, lines)
 
-        save_script(program, "快速.txt")
-        self.assertEqual(read_script(data_dir, "快速.txt"), "".join(line + "\r\n" for line in lines).encode("gb18030"))
+        save_script(program, "quick.txt")
+        self.assertEqual(read_script(data_dir, "quick.txt"), "".join(line + "\r\n" for line in lines).encode("gb18030"))
 
     def test_the_advanced_editor_builds_into_its_own_list_and_saves_it(self):
         data_dir = self.make_data_dir(scripts={"keep.txt": ["延时:1"]})
@@ -70,5 +70,5 @@ class StepEditorTest(DesktopTestCase):
         wait_for_rows(program, lines, ADVANCED_EDITOR_TITLE)
         self.assertEqual(rows_of(program), [], "the main window's editor list is another")
 
-        save_script(program, "高级.txt", window=ADVANCED_EDITOR_TITLE)
-        self.assertEqual(read_script(data_dir, "高级.txt"), "".join(line + "\r\n" for line in lines).encode("gb18030"))
+        save_script(program, "advanced.txt", window=ADVANCED_EDITOR_TITLE)
+        self.assertEqual(read_script(data_dir, "advanced.txt"), "".join(line + "\r\n" for line in lines).encode("gb18030"))
