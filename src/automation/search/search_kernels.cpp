@@ -170,21 +170,19 @@ __attribute__((target("avx2"))) void ChannelRowAvx2(const std::uint32_t* pixels,
 }
 
 // N blocks of 32 positions side by side share each probe's ranges: per probe and block, a
-// load, a clamp and a compare.
-template <std::size_t N>
-__attribute__((target("avx2"))) void GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
-                                                       int probe_count, int max_mismatches, std::uint32_t* lanes) {
+// load, a clamp and a compare. A lane cannot have missed more often than probes were tried,
+// so the totals are not looked at before more than `max_mismatches` probes are in.
+template <std::size_t N, class Totals>
+__attribute__((target("avx2"))) void GreySurvivorsCounted(const std::uint8_t* base, const GreyProbe* probes,
+                                                          int probe_count, int max_mismatches, std::uint32_t* lanes) {
   // A probe matches where low <= plane <= high, that is where clamping the plane to the range
   // leaves it as it was. Matches are counted in bytes for at most 16 probes, then the misses
-  // move into 16-bit totals, where the early exit is checked.
-  const __m256i allowed = _mm256_set1_epi16(static_cast<short>(max_mismatches));
+  // move into the totals, where the early exit is checked.
   const __m256i zero = _mm256_setzero_si256();
-  __m256i total_low[N];
-  __m256i total_high[N];
+  Totals totals[N];
   std::uint32_t out_of_play[N];
   for (std::size_t b = 0; b < N; ++b) {
-    total_low[b] = zero;
-    total_high[b] = zero;
+    totals[b] = Totals(max_mismatches);
     out_of_play[b] = ~lanes[b];
   }
   for (int start = 0; start < probe_count; start += 16) {
@@ -203,20 +201,62 @@ __attribute__((target("avx2"))) void GreySurvivorsAvx2(const std::uint8_t* base,
       }
     }
     const __m256i done = _mm256_set1_epi8(static_cast<char>(end - start));
+    for (std::size_t b = 0; b < N; ++b) totals[b].Add(_mm256_sub_epi8(done, matches[b]));
+    if (end <= max_mismatches) continue;
     bool all_rejected = true;
     for (std::size_t b = 0; b < N; ++b) {
-      const __m256i misses = _mm256_sub_epi8(done, matches[b]);
-      total_low[b] = _mm256_adds_epu16(total_low[b], _mm256_unpacklo_epi8(misses, zero));
-      total_high[b] = _mm256_adds_epu16(total_high[b], _mm256_unpackhi_epi8(misses, zero));
-      // Lanes still within the allowance have total - allowed == 0; packing undoes the unpacking's order.
-      const __m256i within_low = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_low[b], allowed), zero);
-      const __m256i within_high = _mm256_cmpeq_epi16(_mm256_subs_epu16(total_high[b], allowed), zero);
-      const std::uint32_t within =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(within_low, within_high)));
-      lanes[b] = within & ~out_of_play[b];
+      lanes[b] = totals[b].Within() & ~out_of_play[b];
       all_rejected = all_rejected && lanes[b] == 0;
     }
     if (all_rejected) return;
+  }
+}
+
+// Misses per lane in bytes, saturating: for allowances below 255.
+struct ByteTotals {
+  __m256i total;
+  __m256i allowed;
+  ByteTotals() = default;
+  __attribute__((target("avx2"))) explicit ByteTotals(int max_mismatches)
+      : total(_mm256_setzero_si256()), allowed(_mm256_set1_epi8(static_cast<char>(max_mismatches))) {}
+  __attribute__((target("avx2"))) void Add(__m256i misses) { total = _mm256_adds_epu8(total, misses); }
+  // Bit i set where lane i is still within the allowance (total - allowed == 0).
+  __attribute__((target("avx2"))) std::uint32_t Within() const {
+    const __m256i over = _mm256_subs_epu8(total, allowed);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(over, _mm256_setzero_si256())));
+  }
+};
+
+// Misses per lane in 16-bit words, saturating: for allowances up to 65534.
+struct WordTotals {
+  __m256i low;
+  __m256i high;
+  __m256i allowed;
+  WordTotals() = default;
+  __attribute__((target("avx2"))) explicit WordTotals(int max_mismatches)
+      : low(_mm256_setzero_si256()),
+        high(_mm256_setzero_si256()),
+        allowed(_mm256_set1_epi16(static_cast<short>(max_mismatches))) {}
+  __attribute__((target("avx2"))) void Add(__m256i misses) {
+    low = _mm256_adds_epu16(low, _mm256_unpacklo_epi8(misses, _mm256_setzero_si256()));
+    high = _mm256_adds_epu16(high, _mm256_unpackhi_epi8(misses, _mm256_setzero_si256()));
+  }
+  // Packing undoes the unpacking's order.
+  __attribute__((target("avx2"))) std::uint32_t Within() const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i within_low = _mm256_cmpeq_epi16(_mm256_subs_epu16(low, allowed), zero);
+    const __m256i within_high = _mm256_cmpeq_epi16(_mm256_subs_epu16(high, allowed), zero);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(within_low, within_high)));
+  }
+};
+
+template <std::size_t N>
+__attribute__((target("avx2"))) void GreySurvivorsAvx2(const std::uint8_t* base, const GreyProbe* probes,
+                                                       int probe_count, int max_mismatches, std::uint32_t* lanes) {
+  if (max_mismatches < 255) {
+    GreySurvivorsCounted<N, ByteTotals>(base, probes, probe_count, max_mismatches, lanes);
+  } else {
+    GreySurvivorsCounted<N, WordTotals>(base, probes, probe_count, max_mismatches, lanes);
   }
 }
 
