@@ -11,34 +11,6 @@ namespace {
 
 constexpr std::uint32_t kKey = 0xFF00FF;  // the transparent colour of the transparent picture
 
-std::uint32_t Next(std::uint32_t& state) {
-  state = state * 1664525u + 1013904223u;
-  return state >> 8;
-}
-
-// Blocks of colour with a little grain, as a busy window; no pure magenta.
-Image Blocks(int width, int height) {
-  Image image(width, height);
-  std::uint32_t state = 5;
-  const int across = width / 16 + 1;
-  std::vector<std::uint32_t> blocks(static_cast<std::size_t>(across * (height / 16 + 1)));
-  for (std::uint32_t& block : blocks) block = Next(state) & 0xF8F8F8u;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t grain = Next(state) & 0x070707u;
-      image.At(x, y) = (blocks[static_cast<std::size_t>((y / 16) * across + x / 16)] | grain) & 0xFEFFFFu;
-    }
-  }
-  return image;
-}
-
-Image NoisePicture(int width, int height, std::uint32_t seed) {
-  Image image(width, height);
-  std::uint32_t state = seed;
-  for (std::uint32_t& pixel : image.pixels) pixel = Next(state) & 0xFEFFFFu;
-  return image;
-}
-
 template <class Colour>
 Image Pattern(int width, int height, Colour colour) {
   Image image(width, height);
@@ -88,6 +60,33 @@ std::uint32_t SameGreyHue(int i) {
 }
 
 }  // namespace
+
+std::uint32_t Next(std::uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return state >> 8;
+}
+
+Image BusyScreen(int width, int height, std::uint32_t seed) {
+  Image image(width, height);
+  std::uint32_t state = seed;
+  const int across = width / 16 + 1;
+  std::vector<std::uint32_t> blocks(static_cast<std::size_t>(across * (height / 16 + 1)));
+  for (std::uint32_t& block : blocks) block = Next(state) & 0xF8F8F8u;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t grain = Next(state) & 0x070707u;
+      image.At(x, y) = (blocks[static_cast<std::size_t>((y / 16) * across + x / 16)] | grain) & 0xFEFFFFu;
+    }
+  }
+  return image;
+}
+
+Image NoisePicture(int width, int height, std::uint32_t seed) {
+  Image image(width, height);
+  std::uint32_t state = seed;
+  for (std::uint32_t& pixel : image.pixels) pixel = Next(state) & 0xFEFFFFu;
+  return image;
+}
 
 std::vector<Scene> Scenes(int width, int height, int size) {
   std::vector<Scene> scenes;
@@ -150,7 +149,7 @@ std::vector<Scene> Scenes(int width, int height, int size) {
     scenes.push_back(std::move(scene));
   }
   {  // Noise on blocks with a tolerance of more than half of each channel.
-    Scene scene{"high_tolerance", Blocks(width, height), NoisePicture(size, size, 17), 0x909090, 0.9};
+    Scene scene{"high_tolerance", BusyScreen(width, height, 5), NoisePicture(size, size, 17), 0x909090, 0.9};
     Plant(scene.image, scene.picture, at_x, at_y);
     scenes.push_back(std::move(scene));
   }
@@ -160,7 +159,7 @@ std::vector<Scene> Scenes(int width, int height, int size) {
     scenes.push_back(std::move(scene));
   }
   {  // A picture nearly all transparent: a few dozen opaque pixels of noise.
-    Scene scene{"mostly_transparent", Blocks(width, height), Image(size, size, kKey), 0x202020, 0.9};
+    Scene scene{"mostly_transparent", BusyScreen(width, height, 5), Image(size, size, kKey), 0x202020, 0.9};
     const Image dots = NoisePicture(size, size, 29);
     for (int y = 1; y < size - 1; ++y) {
       for (int x = 1; x < size - 1; ++x) {

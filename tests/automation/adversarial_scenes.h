@@ -22,6 +22,15 @@ struct Scene {
   double similarity = 1.0;
 };
 
+// A fixed pseudo-random sequence (a linear congruential step), so scenes are the same each run.
+std::uint32_t Next(std::uint32_t& state);
+
+// Something like a busy window: blocks of 16x16 of one colour with a little grain, no pure magenta.
+Image BusyScreen(int width, int height, std::uint32_t seed);
+
+// Every pixel a pseudo-random colour, no pure magenta.
+Image NoisePicture(int width, int height, std::uint32_t seed);
+
 // Every scene on a width x height screen with a picture of about size x size (size >= 8). The
 // picture is planted close to the bottom-right corner, so a scan in direction 0 meets it last.
 std::vector<Scene> Scenes(int width, int height, int size);

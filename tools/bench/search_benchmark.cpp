@@ -44,31 +44,8 @@ namespace {
 constexpr std::uint32_t kTolerance = 0x202020;
 constexpr std::uint32_t kKey = 0xFF00FF;  // the transparent colour; never in the backgrounds
 
-std::uint32_t Next(std::uint32_t& state) {
-  state = state * 1664525u + 1013904223u;
-  return state >> 8;
-}
-
-// Something like a busy window: blocks of colour with a little grain, no pure magenta.
-Image Background(int width, int height) {
-  Image image(width, height);
-  std::uint32_t state = 1;
-  std::vector<std::uint32_t> blocks(static_cast<std::size_t>((width / 16 + 1) * (height / 16 + 1)));
-  for (std::uint32_t& block : blocks) block = Next(state) & 0xFFFFFFu;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t base = blocks[static_cast<std::size_t>((y / 16) * (width / 16 + 1) + x / 16)];
-      const std::uint32_t grain = Next(state) & 0x070707u;
-      image.At(x, y) = ((base & 0xF8F8F8u) | grain) & 0xFEFFFFu;
-    }
-  }
-  return image;
-}
-
 Image MakePicture(int size, bool transparent) {
-  Image picture(size, size);
-  std::uint32_t state = 77;
-  for (std::uint32_t& pixel : picture.pixels) pixel = Next(state) & 0xFEFFFFu;
+  Image picture = adversarial::NoisePicture(size, size, 77);
   if (transparent) {
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
@@ -94,7 +71,7 @@ std::map<std::string, Case>& Cases() {
 }
 
 Case PlantedCase(int width, int height, int size, bool transparent, double similarity) {
-  Case c{Background(width, height), MakePicture(size, transparent), kTolerance, similarity, std::nullopt};
+  Case c{adversarial::BusyScreen(width, height, 1), MakePicture(size, transparent), kTolerance, similarity, std::nullopt};
   const int x = width - size - 11;
   const int y = height - size - 7;
   for (int py = 0; py < size; ++py) {
@@ -135,7 +112,7 @@ std::map<std::string, std::optional<PictureMatch>> reference_answers;
 std::map<std::string, Seconds> opencv_seconds;
 
 void ReadPass(benchmark::State& state) {
-  const Image frame = Background(1920, 1080);
+  const Image frame = adversarial::BusyScreen(1920, 1080, 1);
   std::uint64_t sum = 0;
   read_pass = Timed(state, [&] {
     std::uint64_t total = 0;
