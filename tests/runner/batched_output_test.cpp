@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -102,9 +103,10 @@ TEST(BatchedOutputTest, PendingTextStaysWithinItsBoundWhenTheWriterThreadLags) {
   Received received;
   // A sink that is slow the first time keeps the writer thread busy, so only the bound on the
   // appending side keeps the pending text small.
-  auto slow_once = std::make_shared<std::once_flag>();
-  BatchedOutput output([&received, slow_once](std::string_view batch) {
-    std::call_once(*slow_once, [] { std::this_thread::sleep_for(300ms); });
+  // An atomic flag rather than std::call_once: ThreadSanitizer makes call_once very slow.
+  auto slowed = std::make_shared<std::atomic<bool>>(false);
+  BatchedOutput output([&received, slowed](std::string_view batch) {
+    if (!slowed->exchange(true)) std::this_thread::sleep_for(300ms);
     received.Sink()(batch);
   });
   const std::string piece(1000, 'x');
