@@ -330,6 +330,17 @@ TEST_F(StepEditorWindowsTest, TheTransferButtonPutsTheEditedRowsIntoTheRunList) 
   EXPECT_TRUE(ViewRows(windows->MainWindow(), "超级列表框_脚本").empty());
 }
 
+TEST_F(StepEditorWindowsTest, TheScreenshotButtonOpensTheToolBesideTheEditor) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  Press(editor, "按钮_截图工具");
+  ControlWindow* tool = windows->Companion("截图工具");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_FALSE(tool->isModal());
+  EXPECT_TRUE(editor.isVisible());
+}
+
 TEST_F(StepEditorWindowsTest, TheSingleStepButtonRunsTheAdvancedEditorsChosenLine) {
   Start();
   program->BindWindow(window);
