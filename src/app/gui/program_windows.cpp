@@ -17,10 +17,10 @@
 #include "app/gui/update_notice.h"
 #include "app/program/program.h"
 #include "app/program/step_editor_actions.h"
-#include "script/step_editor_controls.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
+#include "script/step_editor_controls.h"
 #include "watch/colour_text.h"
 #include "watch/condition_rows.h"
 
