@@ -89,15 +89,14 @@ int InsertPosition(const ScriptList& list, InsertWhere where) {
 
 void InsertBuiltLines(ScriptList& list, int position, const StepBuild& build) {
   for (const std::string& line : build.lines) list.InsertLine(position++, line);
-  if (!build.Failed()) list.Renumber();
+  list.Renumber();
 }
 
 void DeleteSelectedLine(ScriptList& list) {
   const int row = list.SelectedRow();
-  if (row >= 0) {
-    list.RemoveRow(row);
-    list.Select(row < list.RowCount() ? row : -1);
-  }
+  if (row < 0) return;
+  list.RemoveRow(row);
+  list.Select(row < list.RowCount() ? row : -1);
   list.Renumber();
 }
 
@@ -110,5 +109,7 @@ void MoveSelectedLine(ScriptList& list, int step) {
 }
 
 void ModifySelectedLine(ScriptList& list, const std::string& text) { list.SetLineText(list.SelectedRow(), text); }
+
+void CopyToRunList(const ScriptList& edited, ScriptList& run) { run.SetLines(edited.LineTexts()); }
 
 }  // namespace qs

@@ -62,18 +62,23 @@ StepBuild BuildAdvancedSteps(const AdvancedEditorFields& fields);
 enum class InsertWhere { After, Before };
 int InsertPosition(const ScriptList& list, InsertWhere where);
 
-// Inserts the built lines together at `position`, in build order. A complete build then
-// renumbers the list; after a failed check the inserted rows stay unnumbered.
+// Inserts the built lines together at `position`, in build order, and renumbers the list. The
+// list is renumbered after a failed check too: the lines built before it stay, and a row
+// without its number would read as a gap in the script.
 void InsertBuiltLines(ScriptList& list, int position, const StepBuild& build);
 
 // "删除": removes the selected row, selects the same index again (the row that followed) and
-// renumbers. Without a selection nothing is removed.
+// renumbers. Without a selection nothing changes.
 void DeleteSelectedLine(ScriptList& list);
 // "移动脚本↑" (step -1) and "移动脚本↓" (step +1): swaps the line texts of the selected row and
 // its neighbour and selects the neighbour; the numbers stay. Nothing happens at either end or
 // without a selection.
 void MoveSelectedLine(ScriptList& list, int step);
-// "修改": the selected row's line text becomes `text`.
+// "修改": the selected row's line text becomes `text`; nothing without a selection.
 void ModifySelectedLine(ScriptList& list, const std::string& text);
+
+// "把脚本导入脚本区": the run list takes the edited lines in order, numbered 1, 2, 3 ... whatever
+// numbers the edited rows show.
+void CopyToRunList(const ScriptList& edited, ScriptList& run);
 
 }  // namespace qs

@@ -3,11 +3,19 @@
 namespace qs {
 namespace {
 
+constexpr char kJump[] = "跳转到";
+constexpr char kSubScript[] = "执行子脚本";
+constexpr char kMouse[] = "鼠标操作";
+
 // The text of a combo's chosen item; "" when nothing is chosen.
 std::string Choice(const ControlModel& controls, const std::string& name) {
   const ControlState state = controls.State(name);
   if (state.selected < 0 || static_cast<std::size_t>(state.selected) >= state.items.size()) return {};
   return state.items[static_cast<std::size_t>(state.selected)];
+}
+
+void ChooseFirstIfNone(ControlModel& controls, const std::string& combo) {
+  if (controls.SelectedIndex(combo) < 0) controls.SetSelectedIndex(combo, 0);
 }
 
 const std::vector<std::string>& QuickTexts() {
@@ -103,8 +111,7 @@ void ClearEditorFields(ControlModel& controls, EditorKind kind) {
   for (const std::string& name : AdvancedCombos()) controls.SetSelectedIndex(name, -1);
   for (const char* name : {"选择框_脚本颜色判断", "选择框_激活窗口", "选择框_脚本找图"})
     controls.SetChecked(name, false);
-  controls.SetVisible("标签39", false);
-  controls.SetVisible("按钮_浏览", false);
+  PrepareAdvancedEditor(controls);  // no action chosen: no "行", browse button or mouse frame
 }
 
 const std::vector<std::string>& ControlChoiceItems(std::string_view word) {
@@ -129,8 +136,25 @@ void QuickKeyChosen(ControlModel& controls) {
 
 void ColourActionChosen(ControlModel& controls) {
   const std::string action = Choice(controls, "组合框_跳转_子脚本");
-  controls.SetVisible("标签39", action == "跳转到");
-  controls.SetVisible("按钮_浏览", action == "执行子脚本");
+  controls.SetVisible("标签39", action == kJump);
+  controls.SetVisible("按钮_浏览", action == kSubScript);
+  if (!action.empty()) ChooseFirstIfNone(controls, "组合框_脚本满足");
+}
+
+void PictureActionChosen(ControlModel& controls) {
+  const std::string action = Choice(controls, "组合框_跳转_子脚本1");
+  const bool mouse = action == kMouse;
+  controls.SetVisible("标签2", action == kJump);
+  controls.SetVisible("按钮_浏览1", action == kSubScript);
+  controls.SetEnabled("编辑框_跳转_脚本名1", !mouse);
+  controls.SetVisible("外形框_找图鼠标操作", mouse);
+  if (!action.empty()) ChooseFirstIfNone(controls, "组合框_脚本满足1");
+  if (mouse) ChooseFirstIfNone(controls, "组合框_找图鼠标操作");
+}
+
+void PrepareAdvancedEditor(ControlModel& controls) {
+  ColourActionChosen(controls);
+  PictureActionChosen(controls);
 }
 
 void ShowSelectedLine(ControlModel& controls, const ScriptList& list) {

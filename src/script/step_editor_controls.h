@@ -34,8 +34,16 @@ void RefillControlChoices(ControlModel& controls);
 // The quick editor's 组合框_键盘操作 changed: a chosen key sets 组合框_按键类 to "按下".
 void QuickKeyChosen(ControlModel& controls);
 // The advanced editor's 组合框_跳转_子脚本 changed: the "行" after the argument shows for a jump,
-// the browse button for a sub-script.
+// the browse button for a sub-script. A chosen action with no outcome chosen takes the first
+// outcome ("满足"), so that the line never carries an empty outcome.
 void ColourActionChosen(ControlModel& controls);
+// The advanced editor's 组合框_跳转_子脚本1 changed: the "行" shows for a jump, the browse button
+// for a sub-script, and the mouse action's frame (action and offsets) for the mouse item, which
+// needs no name: its name box is greyed out. The outcome then defaults to "找到" and the mouse
+// action to "左键单击" where nothing is chosen.
+void PictureActionChosen(ControlModel& controls);
+// The advanced editor opens: what is shown follows the actions chosen.
+void PrepareAdvancedEditor(ControlModel& controls);
 // The advanced editor's list chose a row: 编辑框_脚本内容 shows its line text.
 void ShowSelectedLine(ControlModel& controls, const ScriptList& list);
 

@@ -63,8 +63,8 @@ class StepEditorWindowsTest : public ProgramWindowsTest {
     view->setCurrentIndex(view->model()->index(row, 0));
   }
   // The view's rows as "number text", once the view has caught up with the list.
-  static std::vector<QString> ViewRows(ControlWindow& window) {
-    auto* view = window.ControlAs<QTreeView>("超级列表框_脚本编辑");
+  static std::vector<QString> ViewRows(ControlWindow& window, const char* list = "超级列表框_脚本编辑") {
+    auto* view = window.ControlAs<QTreeView>(list);
     std::vector<QString> rows;
     for (int row = 0; row < view->model()->rowCount(); ++row) {
       rows.push_back(view->model()->index(row, 0).data().toString() + " " +
@@ -171,7 +171,7 @@ TEST_F(StepEditorWindowsTest, AFailedCheckSaysWhyMovesTheFocusAndKeepsTheFields)
   EXPECT_EQ(editor.focusWidget(), editor.ControlAs<QWidget>("组合框_跳转_子脚本"));
   ScriptList& list = program->Env().lists.advanced_editor;
   EXPECT_EQ(list.LineTexts(), (Lines{"鼠标:右键单击"}));
-  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{" 鼠标:右键单击"}));  // not renumbered
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 鼠标:右键单击"}));  // numbered all the same
   EXPECT_EQ(editor.ControlAs<QLineEdit>("编辑框_脚本颜色判断")->text(), "100,200");
 
   // The find-picture step's check focuses its own action combo.
@@ -232,13 +232,128 @@ TEST_F(StepEditorWindowsTest, AdvancedFileButtonsWorkOnItsOwnListAndBoxes) {
   EXPECT_TRUE(program->Env().lists.editor.LineTexts().empty());
   EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 延时:1", "2 文本:甲"}));
 
-  // Each browse button names the chosen script, without its folder, in the box of its row.
+  // Each browse button names the chosen script, without its folder, in the box of its row. The
+  // find-picture step's button shows with its sub-script action.
+  Choose(editor, "组合框_跳转_子脚本1", "执行子脚本");
+  EXPECT_TRUE(editor.ControlAs<QWidget>("按钮_浏览1")->isVisible());
   for (const auto& [button, box] :
        {std::pair{"按钮_加入脚本浏览", "编辑框_执行子脚本"}, std::pair{"按钮_浏览1", "编辑框_跳转_脚本名1"}}) {
     ChooseInNextFileDialog(QString::fromStdString(script.string()));
     Press(editor, button);
     EXPECT_EQ(editor.ControlAs<QLineEdit>(box)->text(), "打怪.txt") << box;
   }
+}
+
+TEST_F(StepEditorWindowsTest, ThePictureActionShowsItsOwnFields) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  auto* frame = editor.ControlAs<QWidget>("外形框_找图鼠标操作");
+  auto* name = editor.ControlAs<QWidget>("编辑框_跳转_脚本名1");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->isVisible()) << "the window opens with the jump action";
+  EXPECT_TRUE(editor.ControlAs<QWidget>("标签2")->isVisible());
+
+  Choose(editor, "组合框_跳转_子脚本1", "鼠标操作");
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(editor.ControlAs<QWidget>("组合框_找图鼠标操作")->isVisible());
+  EXPECT_FALSE(name->isEnabled());
+  EXPECT_FALSE(editor.ControlAs<QWidget>("标签2")->isVisible());
+  Choose(editor, "组合框_找图鼠标操作", "右键单击");
+  Type(editor, "编辑框_偏移X", "-3");
+  editor.ControlAs<QAbstractButton>("选择框_脚本找图")->click();
+  Press(editor, "按钮_插入");
+  EXPECT_EQ(program->Env().lists.advanced_editor.LineTexts(),
+            (Lines{"寻找图片:(物品图片.bmp)|0,0,800,600|0.9|找到|鼠标操作|右键单击(偏移-3,10)"}));
+  EXPECT_FALSE(frame->isVisible()) << "cleared: no action chosen";
+  EXPECT_TRUE(name->isEnabled());
+
+  Choose(editor, "组合框_跳转_子脚本1", "鼠标操作");
+  EXPECT_EQ(editor.ControlAs<QComboBox>("组合框_找图鼠标操作")->currentText(), "左键单击");
+  EXPECT_EQ(editor.ControlAs<QComboBox>("组合框_脚本满足1")->currentText(), "找到");
+  Choose(editor, "组合框_跳转_子脚本1", "跳转到");
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_TRUE(name->isEnabled());
+}
+
+// Text pasted or typed with line breaks into a field never splits a script line.
+TEST_F(StepEditorWindowsTest, AFieldsLineBreaksNeverReachAScriptLine) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  ScriptList& list = program->Env().lists.advanced_editor;
+  Type(editor, "编辑框_发送文本", "甲\r\n乙\n丙");
+  Press(editor, "按钮_插入");
+  ASSERT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(list.LineText(0), "文本:甲 乙 丙");
+
+  ChooseRow(editor, 0);
+  Type(editor, "编辑框_脚本内容", "延时:1\n延时:2");
+  Press(editor, "按钮1");
+  EXPECT_EQ(list.LineTexts(), (Lines{"延时:1 延时:2"}));
+
+  ControlWindow& main = windows->MainWindow();
+  Type(main, "编辑框_发送文本", "a\nb");
+  Click("按钮_插入");
+  EXPECT_EQ(program->Env().lists.editor.LineTexts(), (Lines{"文本:a b"}));
+}
+
+TEST_F(StepEditorWindowsTest, RowButtonsDoNothingWithoutAChosenRow) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  ScriptList& list = program->Env().lists.advanced_editor;
+  list.SetRows({{"1", "A"}, {"3", "B"}, {"6", "C"}});  // an import's numbers, with gaps
+  const std::vector<QString> rows = {"1 A", "3 B", "6 C"};
+  ASSERT_EQ(ViewRows(editor), rows);
+  ASSERT_EQ(ViewSelectedRow(editor), -1);
+  Type(editor, "编辑框_脚本内容", "延时:1");
+  for (const char* button : {"按钮_删除单行脚本", "按钮1", "按钮_上移脚本", "按钮_下移脚本"}) {
+    Press(editor, button);
+    EXPECT_EQ(ViewRows(editor), rows) << button;
+    EXPECT_EQ(list.SelectedRow(), -1) << button;
+  }
+  EXPECT_EQ(editor.ControlAs<QLineEdit>("编辑框_脚本内容")->text(), "延时:1");
+}
+
+TEST_F(StepEditorWindowsTest, TheTransferButtonPutsTheEditedRowsIntoTheRunList) {
+  Start();
+  program->Env().lists.main.SetLines({"old 1", "old 2", "old 3"});
+  ControlWindow& editor = OpenAdvanced();
+  ScriptList& edited = program->Env().lists.advanced_editor;
+  edited.SetRows({{"1", "延时:1"}, {"3", "文本:甲"}});
+  Press(editor, "按钮_调试");
+  EXPECT_EQ(program->Env().lists.main.LineTexts(), (Lines{"延时:1", "文本:甲"}));
+  EXPECT_EQ(ViewRows(windows->MainWindow(), "超级列表框_脚本"), (std::vector<QString>{"1 延时:1", "2 文本:甲"}));
+  EXPECT_EQ(ViewRows(editor), (std::vector<QString>{"1 延时:1", "3 文本:甲"})) << "the edited list stays";
+  EXPECT_TRUE(program->Env().lists.editor.LineTexts().empty()) << "the quick editor's list is another";
+
+  edited.Clear();
+  Press(editor, "按钮_调试");
+  EXPECT_TRUE(ViewRows(windows->MainWindow(), "超级列表框_脚本").empty());
+}
+
+TEST_F(StepEditorWindowsTest, TheScreenshotButtonOpensTheToolBesideTheEditor) {
+  Start();
+  ControlWindow& editor = OpenAdvanced();
+  Press(editor, "按钮_截图工具");
+  ControlWindow* tool = windows->Companion("截图工具");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_FALSE(tool->isModal());
+  EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(StepEditorWindowsTest, TheSingleStepButtonRunsTheAdvancedEditorsChosenLine) {
+  Start();
+  program->BindWindow(window);
+  ControlWindow& editor = OpenAdvanced();
+  ScriptList& edited = program->Env().lists.advanced_editor;
+  edited.SetLines({"延时:1", "延时:2", "延时:3"});
+  program->Env().lists.editor.SetLines({"延时:1", "延时:2"});
+  ChooseRow(editor, 1);
+  Press(editor, "按钮_单步调试");
+  ASSERT_TRUE(PumpUntil([&] { return edited.SelectedRow() == 2; })) << "row 1 ran, row 2 is next";
+  EXPECT_EQ(program->Env().lists.editor.SelectedRow(), -1) << "the quick editor's list did not run";
+  Press(editor, "按钮_单步调试");
+  ASSERT_TRUE(PumpUntil([&] { return edited.SelectedRow() == 0; })) << "after the last row the first is next";
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ TEST_F(StepEditorControlsTest, FailedColourCheckKeepsEarlierLinesAndTheFields) {
   const StepBuild build = PressInsert(advanced, list, EditorKind::Advanced, InsertWhere::After);
   EXPECT_EQ(build.message, "坐标颜色格式错误!");
   EXPECT_EQ(build.focus, "组合框_跳转_子脚本");
-  // A ticked colour check keeps the move out; the mouse line stays, unnumbered.
+  // A ticked colour check keeps the move out; the mouse line stays, numbered with the rest.
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "L3", "鼠标:左键双击"}));
-  EXPECT_EQ(Numbers(), (Lines{"1", "2", "3", ""}));
+  EXPECT_EQ(Numbers(), (Lines{"1", "2", "3", "4"}));
   EXPECT_EQ(advanced.Text("编辑框_脚本颜色判断"), "100,200");
   EXPECT_EQ(Choice(advanced, "组合框_鼠标操作"), "左键双击");
   EXPECT_TRUE(advanced.Checked("选择框_脚本颜色判断"));
@@ -219,10 +219,80 @@ TEST_F(StepEditorControlsTest, AdvancedClearResetsFieldsTicksAndTheBrowseRow) {
       EXPECT_EQ(advanced.SelectedIndex(name), -1) << name;
     }
   }
-  EXPECT_FALSE(advanced.Visible("标签39"));
-  EXPECT_FALSE(advanced.Visible("按钮_浏览"));
+  for (const char* hidden : {"标签39", "按钮_浏览", "标签2", "按钮_浏览1", "外形框_找图鼠标操作"}) {
+    EXPECT_FALSE(advanced.Visible(hidden)) << hidden;
+  }
   // The find-picture settings keep their values for the next step.
   EXPECT_EQ(advanced.Text("编辑框_找图范围"), "0,0,800,600");
+}
+
+// What each action of the find-picture step shows: the "行" of a jump, the browse button of a
+// sub-script, or the frame of the mouse action with its offsets (and no name).
+TEST_F(StepEditorControlsTest, ThePictureActionShowsTheFieldsItUses) {
+  struct Case {
+    const char* action;
+    bool line_label, browse, name, mouse_frame;
+  };
+  const Case cases[] = {
+      {"跳转到", true, false, true, false},
+      {"执行子脚本", false, true, true, false},
+      {"鼠标操作", false, false, false, true},
+      {"", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    // From the state that differs the most.
+    Choose(advanced, "组合框_跳转_子脚本1", std::string(c.action) == "鼠标操作" ? "跳转到" : "鼠标操作");
+    PictureActionChosen(advanced);
+    if (*c.action) {
+      Choose(advanced, "组合框_跳转_子脚本1", c.action);
+    } else {
+      advanced.SetSelectedIndex("组合框_跳转_子脚本1", -1);
+    }
+    PictureActionChosen(advanced);
+    EXPECT_EQ(advanced.Visible("标签2"), c.line_label) << c.action;
+    EXPECT_EQ(advanced.Visible("按钮_浏览1"), c.browse) << c.action;
+    EXPECT_EQ(advanced.Enabled("编辑框_跳转_脚本名1"), c.name) << c.action;
+    EXPECT_EQ(advanced.Visible("外形框_找图鼠标操作"), c.mouse_frame) << c.action;
+  }
+}
+
+// After a clear every drop-down is empty; choosing an action fills in the outcome (and the
+// mouse action), so a press never writes a step with an empty outcome or mouse action.
+TEST_F(StepEditorControlsTest, ChoosingAnActionAfterAClearFillsItsEmptyDropDowns) {
+  ClearEditorFields(advanced, EditorKind::Advanced);
+  advanced.SetChecked("选择框_脚本颜色判断", true);
+  advanced.SetText("编辑框_脚本颜色判断", "1,2|FFFFFF");
+  Choose(advanced, "组合框_跳转_子脚本", "执行子脚本");
+  ColourActionChosen(advanced);
+  advanced.SetText("编辑框_跳转_脚本名", "a.txt");
+  advanced.SetChecked("选择框_脚本找图", true);
+  Choose(advanced, "组合框_跳转_子脚本1", "鼠标操作");
+  PictureActionChosen(advanced);
+  EXPECT_EQ(Choice(advanced, "组合框_找图鼠标操作"), "左键单击");
+  const StepBuild build = PressInsert(advanced, list, EditorKind::Advanced, InsertWhere::After);
+  ASSERT_FALSE(build.Failed()) << build.message;
+  EXPECT_EQ(list.LineTexts(), (Lines{"颜色判断:1,2|FFFFFF|满足|执行子脚本|a.txt",
+                                     "寻找图片:(物品图片.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)"}));
+
+  // A choice the user made is kept.
+  Choose(advanced, "组合框_脚本满足1", "没找到");
+  Choose(advanced, "组合框_找图鼠标操作", "右键按下");
+  Choose(advanced, "组合框_跳转_子脚本1", "鼠标操作");
+  PictureActionChosen(advanced);
+  EXPECT_EQ(Choice(advanced, "组合框_脚本满足1"), "没找到");
+  EXPECT_EQ(Choice(advanced, "组合框_找图鼠标操作"), "右键按下");
+  Choose(advanced, "组合框_脚本满足", "不满足");
+  Choose(advanced, "组合框_跳转_子脚本", "跳转到");
+  ColourActionChosen(advanced);
+  EXPECT_EQ(Choice(advanced, "组合框_脚本满足"), "不满足");
+}
+
+TEST_F(StepEditorControlsTest, TheAdvancedEditorOpensShowingWhatItsDefaultActionUses) {
+  PrepareAdvancedEditor(advanced);  // the picture action starts at "跳转到", the colour one at none
+  EXPECT_TRUE(advanced.Visible("标签2"));
+  for (const char* hidden : {"按钮_浏览1", "外形框_找图鼠标操作", "标签39", "按钮_浏览"}) {
+    EXPECT_FALSE(advanced.Visible(hidden)) << hidden;
+  }
 }
 
 TEST_F(StepEditorControlsTest, QuickClearEmptiesEveryEditorField) {

@@ -236,7 +236,7 @@ TEST(StepEditorTest, InsertPositionFollowsTheSelection) {
   EXPECT_EQ(InsertPosition(list, InsertWhere::Before), 0);
 }
 
-TEST(StepEditorTest, InsertedLinesGoTogetherAndACompleteBuildRenumbers) {
+TEST(StepEditorTest, InsertedLinesGoTogetherAndEveryPressRenumbers) {
   ScriptList list("edit");
   Fill(list, 5);
   list.Select(2);
@@ -245,17 +245,21 @@ TEST(StepEditorTest, InsertedLinesGoTogetherAndACompleteBuildRenumbers) {
   EXPECT_EQ(Numbers(list), (Lines{"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_EQ(list.SelectedRow(), 2);
 
-  // Inserted before the selected row, which stays selected; a failed check does not renumber.
+  // Inserted before the selected row, which stays selected; the lines a failed check kept
+  // are numbered with the rest.
   InsertBuiltLines(list, 2, StepBuild{{"A", "B"}, "坐标颜色格式错误!", "组合框_跳转_子脚本"});
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "A", "B", "L3", "移动:1,2", "鼠标:左键单击", "延时:500", "L4", "L5"}));
-  EXPECT_EQ(Numbers(list), (Lines{"1", "2", "", "", "3", "4", "5", "6", "7", "8"}));
+  EXPECT_EQ(Numbers(list), (Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(list.SelectedRow(), 4);
   EXPECT_EQ(list.LineText(4), "L3");
 
-  // Nothing built: the press only renumbers.
-  InsertBuiltLines(list, 0, StepBuild{});
-  EXPECT_EQ(Numbers(list), (Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-  EXPECT_EQ(list.RowCount(), 10);
+  // Nothing built, or a check failing before any line: the press only renumbers.
+  for (const StepBuild& build : {StepBuild{}, StepBuild{{}, "请填选择需要执行的操作!", "组合框_跳转_子脚本1"}}) {
+    list.SetRows({{"3", "X"}, {"", "Y"}, {"3", "Z"}});
+    InsertBuiltLines(list, 0, build);
+    EXPECT_EQ(list.LineTexts(), (Lines{"X", "Y", "Z"})) << build.message;
+    EXPECT_EQ(Numbers(list), (Lines{"1", "2", "3"})) << build.message;
+  }
 }
 
 TEST(StepEditorTest, DeleteSelectsTheFollowingRowAndRenumbers) {
@@ -273,9 +277,9 @@ TEST(StepEditorTest, DeleteSelectsTheFollowingRowAndRenumbers) {
   EXPECT_EQ(list.SelectedRow(), -1);
 
   list.SetRows({{"7", "X"}, {"9", "Y"}});
-  DeleteSelectedLine(list);  // no selection: nothing deleted, the numbers are put right
+  DeleteSelectedLine(list);  // no selection: nothing changes, the numbers neither
   EXPECT_EQ(list.LineTexts(), (Lines{"X", "Y"}));
-  EXPECT_EQ(Numbers(list), (Lines{"1", "2"}));
+  EXPECT_EQ(Numbers(list), (Lines{"7", "9"}));
 }
 
 TEST(StepEditorTest, MovesSwapTextsAndKeepNumbers) {
@@ -314,6 +318,25 @@ TEST(StepEditorTest, ModifyReplacesTheSelectedLineOnly) {
   ModifySelectedLine(list, "延时:1");
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "延时:1", "L3"}));
   EXPECT_EQ(list.SelectedRow(), 1);
+}
+
+TEST(StepEditorTest, CopyToRunListReplacesTheRunListAndNumbersFromOne) {
+  ScriptList edited("edit");
+  ScriptList run("run");
+  run.SetLines({"old 1", "old 2", "old 3", "old 4"});
+  run.Select(3);
+  edited.SetRows({{"1", "A"}, {"3", "B"}, {"", "C"}});  // as an import with gaps, and an unnumbered row
+  edited.Select(1);
+  CopyToRunList(edited, run);
+  EXPECT_EQ(run.LineTexts(), (Lines{"A", "B", "C"}));
+  EXPECT_EQ(Numbers(run), (Lines{"1", "2", "3"}));
+  EXPECT_EQ(run.SelectedRow(), -1);
+  EXPECT_EQ(Numbers(edited), (Lines{"1", "3", ""})) << "the edited list is left as it was";
+  EXPECT_EQ(edited.SelectedRow(), 1);
+
+  edited.Clear();
+  CopyToRunList(edited, run);
+  EXPECT_EQ(run.RowCount(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
+#include "script/step_editor_controls.h"
 #include "watch/colour_text.h"
 #include "watch/condition_rows.h"
 
@@ -351,6 +352,7 @@ void ProgramWindows::OpenAdvancedEditor(ControlWindow& window, ControlModel& mod
   ScriptList& list = program_.Env().lists.advanced_editor;
   model.SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
   window.BindList("超级列表框_脚本编辑", list);
+  PrepareAdvancedEditor(model);
   if (!advanced_editor_) {
     advanced_editor_ = std::make_unique<StepEditorActions>(EditorKind::Advanced, model, list, messages_);
   }
@@ -366,6 +368,9 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
     ScriptList& list = program_.Env().lists.advanced_editor;
     if (control == "按钮_保存脚本") dialogs.Save(list, messages_);
     if (control == "按钮_导入编辑脚本") dialogs.Import(list);
+    if (control == "按钮_调试") CopyToRunList(list, program_.Env().lists.main);
+    if (control == "按钮_单步调试") program_.Scripts().AdvancedSingleStep();
+    if (control == "按钮_截图工具") OpenCompanion(ScreenshotToolSpec(), false);
     // Each browse button puts a script's bare name into the box of its row.
     static const std::map<QString, std::string> browse_targets = {{"按钮_浏览", "编辑框_跳转_脚本名"},
                                                                   {"按钮_浏览1", "编辑框_跳转_脚本名1"},

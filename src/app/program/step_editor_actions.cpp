@@ -26,6 +26,8 @@ bool StepEditorActions::Handle(const std::string& control) {
     ShowSelectedLine(controls_, list_);
   } else if (advanced && control == "组合框_跳转_子脚本") {
     ColourActionChosen(controls_);
+  } else if (advanced && control == "组合框_跳转_子脚本1") {
+    PictureActionChosen(controls_);
   } else if (advanced && control == "按钮1") {
     ModifySelectedLine(list_, controls_.Text("编辑框_脚本内容"));
   } else if (advanced && control == "超级列表框_脚本编辑") {
