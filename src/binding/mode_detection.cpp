@@ -80,7 +80,7 @@ ModeDetectionResult DetectBackgroundMode(AutomationPlugin& plugin, PlatformServi
   result.end = ModeDetectionResult::End::Stopped;
   if (stop.stop_requested()) return result;
 
-  const PrivateFolder folder;
+  const PrivateFolder folder("qingsuo-mode-");
   const int screen_width = platform.ScreenSize().width;
   const auto settled = [&] { return SleepUnlessStopped(settle, stop); };
   const PutBack put_back(plugin, window, *place);

@@ -7,11 +7,11 @@
 
 namespace qs {
 
-PrivateFolder::PrivateFolder() {
+PrivateFolder::PrivateFolder(std::string_view prefix) {
   std::error_code error;
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) return;
-  std::string pattern = (base / "qingsuo-XXXXXX").string();
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 

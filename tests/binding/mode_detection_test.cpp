@@ -17,6 +17,7 @@
 #include "automation/sim/simulated_desktop.h"
 #include "binding/mode_detection_thread.h"
 #include "core/main_window_controls.h"
+#include "support/busy_corner.h"
 #include "support/door.h"
 #include "support/mock_automation.h"
 
@@ -148,13 +149,7 @@ class RecordedMessages : public MessageBoxPort {
 class ModeDetectionTest : public ::testing::Test {
  protected:
   ModeDetectionTest() {
-    // A corner no two of whose pixels nearby share a colour: the reference picture has no
-    // transparent colour, so black (what a blind mode reads off the screen) never matches it.
-    for (int y = kPlace.height - 60; y < kPlace.height; ++y) {
-      for (int x = kPlace.width - 60; x < kPlace.width; ++x) {
-        desktop->SetPixel(window, x, y, static_cast<std::uint32_t>(0x400000 + (x * 4 << 8) + y * 3));
-      }
-    }
+    test::PaintBusyCorner(*desktop, window, kPlace.width, kPlace.height);
     detection.SetSettlingDelay(0ms);
   }
 

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "gui_program/program_windows_fixture.h"
+#include "support/busy_corner.h"
 
 namespace qs::test {
 namespace {
@@ -15,9 +16,7 @@ using namespace std::chrono_literals;
 
 TEST_F(ProgramWindowsTest, ModeDetectionGreysItsButtonUntilItEndsAndShowsTheReferencePicture) {
   Start();
-  for (int y = 250; y < 300; ++y) {
-    for (int x = 350; x < 400; ++x) desktop->SetPixel(window, x, y, static_cast<std::uint32_t>((x << 14) + y * 3));
-  }
+  PaintBusyCorner(*desktop, window, 400, 300);
   program->ModeDetection().SetSettlingDelay(50ms);
   program->Env().bound_window.store(window);  // as a pick leaves it
   auto* button = windows->MainWindow().ControlAs<QAbstractButton>("按钮_自动图色模式");

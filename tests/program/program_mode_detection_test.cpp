@@ -11,6 +11,7 @@
 #include "core/file_io.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
+#include "support/busy_corner.h"
 #include "support/temp_dir.h"
 
 namespace qs::test {
@@ -23,11 +24,7 @@ constexpr SimRect kPlace{300, 200, 400, 300};
 class ProgramModeDetectionTest : public ::testing::Test {
  protected:
   ProgramModeDetectionTest() {
-    for (int y = kPlace.height - 50; y < kPlace.height; ++y) {
-      for (int x = kPlace.width - 50; x < kPlace.width; ++x) {
-        desktop->SetPixel(window, x, y, static_cast<std::uint32_t>(0x200000 + (x * 5 << 8) + y * 4));
-      }
-    }
+    PaintBusyCorner(*desktop, window, kPlace.width, kPlace.height);
     program->CreateFolders();
     program->ModeDetection().SetSettlingDelay(0ms);
   }
