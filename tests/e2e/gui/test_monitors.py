@@ -194,7 +194,7 @@ class ColourMonitorTest(MonitorCase):
         program, window, events = self.start_bound(sections, scripts={"hold.txt": HOLD_SCRIPT})
         # Key events sent to the bound window; then real key presses (XTest), which the X server
         # holds down for the whole desktop until they are let go.
-        for mode, keys in ((1, "window events"),):
+        for mode, keys in ((1, "window events"), (0, "real keys")):
             with self.subTest(keys=keys):
                 if mode == 0:
                     program.select_item("组合框_键盘模式", mode)
