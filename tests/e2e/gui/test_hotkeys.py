@@ -9,7 +9,7 @@ import time
 import unittest
 
 import accessibility as ax
-from gui_case import DesktopTestCase, read_events
+from gui_case import DesktopTestCase, key_events
 from program_names import DEBUG_TITLE, EDIT_PAGE, MAIN_TITLE, SCRIPT_RUNNING, SETTINGS_PAGE, WELCOME_START
 from program_tasks import bind, import_script, log_messages, wait_for_log, wait_for_status
 from waiting import wait_until
@@ -37,13 +37,6 @@ def presses(events, keysym):
     return [kind for kind in key_events(events, keysym) if kind == "key-press"]
 
 
-def key_events(events, keysym, synthetic=None):
-    """The key-press/key-release types the target logged for keysym, in order."""
-    return [event["type"] for event in read_events(events)
-            if event["type"] in ("key-press", "key-release") and event["keysym"].lower() == keysym.lower()
-            and (synthetic is None or event["synthetic"] == synthetic)]
-
-
 class HotkeyCase(DesktopTestCase):
     def start_bound(self):
         """The practice target and the program bound to it in the background modes, the hold
@@ -59,16 +52,6 @@ class HotkeyCase(DesktopTestCase):
         self.focus(window)
         self.data_dir = data_dir
         return program, window, events
-
-    def focus(self, window):
-        """Clicks into the window and makes sure it has the keyboard focus (without a window
-        manager a click does not move it)."""
-        x, y, width, height = self.x.geometry(window)
-        self.x.click_at(x + width // 2, y + height // 2)
-        if self.session.window_manager is None:
-            self.x.run(self.config.probe, "focus", str(window))
-        wait_until(lambda: self.x.xdotool("getwindowfocus").strip() == str(window), 10,
-                   f"the focus in window {window}", describe=lambda: f"focus: {self.x.xdotool('getwindowfocus')}")
 
     def press(self, *keys):
         """Real key presses (XTest) that go wherever the X server sends them."""

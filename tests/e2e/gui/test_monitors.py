@@ -9,10 +9,10 @@ import struct
 import time
 
 import accessibility as ax
-from gui_case import DesktopTestCase, read_events
+from gui_case import DesktopTestCase, key_events, read_events
 from program_names import DEBUG_TITLE
 from program_tasks import answer_message_box, bind, log_messages, message_box, wait_for_log, wait_for_status
-from waiting import wait_until
+from waiting import holds, wait_until
 
 COLOUR_BUTTON = "按钮_找色开始停止"
 PICTURE_BUTTON = "按钮_找图开始停止"
@@ -87,21 +87,6 @@ def clicks(events):
             if event["type"] == "button-press" and event["button"] == 1]
 
 
-def key_events(events, keysym):
-    return [event["type"] for event in read_events(events)
-            if event["type"] in ("key-press", "key-release") and event["keysym"].lower() == keysym.lower()]
-
-
-def stays(condition_holds, seconds):
-    """True when condition_holds() is true throughout (checked every 50 ms)."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not condition_holds():
-            return False
-        time.sleep(0.05)
-    return condition_holds()
-
-
 class MonitorCase(DesktopTestCase):
     def start_bound(self, sections, target_args=(), scripts=None, pictures=None, display_mode=0):
         """The practice target with the patch, the program on the given settings bound to it in
@@ -132,7 +117,7 @@ class MonitorCase(DesktopTestCase):
         """No new click after a stop, once a click that was under way has landed."""
         time.sleep(0.5)
         before = clicks(events)
-        self.assertTrue(stays(lambda: clicks(events) == before, QUIET),
+        self.assertTrue(holds(lambda: clicks(events) == before, QUIET),
                         f"{what}: clicks went on: {clicks(events)[len(before):]}")
 
 
@@ -217,18 +202,8 @@ class ColourMonitorTest(MonitorCase):
                 wait_until(lambda: seen()[-1] == "key-release" and self.x.held() == [], 10, "A let go",
                            describe=lambda: f"A: {seen()}; held: {self.x.held()}; events: {read_events(events)[-30:]}")
                 let_go = seen()
-                self.assertTrue(stays(lambda: seen() == let_go, QUIET), f"the monitor ran on: A: {seen()}")
+                self.assertTrue(holds(lambda: seen() == let_go, QUIET), f"the monitor ran on: A: {seen()}")
                 self.assertEqual(self.x.held(), [])
-
-    def focus(self, window):
-        """Clicks into the window and makes sure it has the keyboard focus (without a window
-        manager a click does not move it)."""
-        x, y, width, height = self.x.geometry(window)
-        self.x.click_at(x + width // 2, y + height // 2)
-        if self.session.window_manager is None:
-            self.x.run(self.config.probe, "focus", str(window))
-        wait_until(lambda: self.x.xdotool("getwindowfocus").strip() == str(window), 10,
-                   f"the focus in window {window}", describe=lambda: f"focus: {self.x.xdotool('getwindowfocus')}")
 
     def test_the_message_of_every_pass_stands_alone_and_goes_with_a_stop(self):
         px, py, _, _ = PATCH
@@ -241,7 +216,7 @@ class ColourMonitorTest(MonitorCase):
 
         message_box(program, NO_SCRIPT)
         # The monitor waits for the answer: many passes' time later there is still one box.
-        self.assertTrue(stays(lambda: boxes() == 1, 5 * PASS_MS / 1000), f"{boxes()} boxes")
+        self.assertTrue(holds(lambda: boxes() == 1, 5 * PASS_MS / 1000), f"{boxes()} boxes")
         answer_message_box(program, NO_SCRIPT)
         message_box(program, NO_SCRIPT)  # the next pass asks again
         self.assertEqual(boxes(), 1)
@@ -250,7 +225,7 @@ class ColourMonitorTest(MonitorCase):
         self.x.xdotool("key", "ctrl+F11")
         self.wait_for_caption(program, COLOUR_BUTTON, COLOUR_IDLE)
         program.window_gone(NO_SCRIPT)
-        self.assertTrue(stays(lambda: boxes() == 0, QUIET), "no box comes back after the stop")
+        self.assertTrue(holds(lambda: boxes() == 0, QUIET), "no box comes back after the stop")
 
 
 class PictureMonitorTest(MonitorCase):
@@ -278,6 +253,7 @@ class PictureMonitorTest(MonitorCase):
         wait_until(lambda: all(colour == "884422" for row in self.x.capture(where) for colour in row), 10,
                    "the cover over the marks", describe=lambda: f"the screen shows {self.x.capture(where)}")
 
+        program.set_checked("选择框_显示图片", True, DEBUG_TITLE)  # shows the found area
         program.press(PICTURE_BUTTON)
         self.wait_for_caption(program, PICTURE_BUTTON, PICTURE_RUNNING)
         self.wait_for_clicks(events, 2, "two passes of clicks")
@@ -288,4 +264,21 @@ class PictureMonitorTest(MonitorCase):
         self.assertEqual(set(seen), {(at[0] + 7, at[1] + 5, True)}, seen)
         self.assertEqual(clicks(cover_events), [], "the cover is not clicked")
         wait_for_log(program, "找图条件1,mark.bmp找到,触发事件")
+
+        # The debug window shows the 60 x 60 pixels of the window from the found place: the
+        # marks on the target's fill, placed as in the picture.
+        program.raise_window(DEBUG_TITLE)
+        box = ax.extents(program.control("图片框_找到的图", DEBUG_TITLE))
+
+        def shows_the_marks():
+            shown = self.x.capture(box)
+            colours = {colour for row in shown for colour in row}
+            red = next((x, y) for y, row in enumerate(shown) for x, colour in enumerate(row) if colour == "FF0000")
+            yellow = next((x, y) for y, row in enumerate(shown) for x, colour in enumerate(row) if colour == "FFFF00")
+            left, top = MARK_PARTS[0][:2]
+            return colours == {TARGET_FILL, "FF0000", "FFFF00", "0000FF"} and \
+                (yellow[0] - red[0], yellow[1] - red[1]) == (MARK_PARTS[1][0] - left, MARK_PARTS[1][1] - top)
+
+        wait_until(shows_the_marks, 10, "the found area in the debug window",
+                   describe=lambda: f"it shows {sorted({c for row in self.x.capture(box) for c in row})}")
 
