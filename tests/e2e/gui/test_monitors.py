@@ -2,7 +2,8 @@
 colour condition clicks where the target shows its colour and nothing more once stopped (by the
 button or the hotkey); a transparent picture with an offset clicks the right point of a target
 another window covers; a stop-all lets go of the key a monitor's script holds; and the message a
-monitor shows on every pass stands alone and goes with a stop."""
+monitor shows on every pass stands alone and goes with a stop (the find-picture monitor ends
+once it is answered)."""
 
 import os
 import struct
@@ -282,3 +283,13 @@ class PictureMonitorTest(MonitorCase):
         wait_until(shows_the_marks, 10, "the found area in the debug window",
                    describe=lambda: f"it shows {sorted({c for row in self.x.capture(box) for c in row})}")
 
+    def test_a_script_that_cannot_be_opened_ends_the_monitor_once_answered(self):
+        # "不满足" with a picture the target does not show: the condition holds on every pass.
+        sections = condition("找图", 1, "mark.bmp", when=1, script="none.txt")
+        program, _, _ = self.start_bound(sections, pictures={"mark.bmp": (MARK_SIZE, MARK_SIZE, mark_pixel)})
+        program.press(PICTURE_BUTTON)
+        self.wait_for_caption(program, PICTURE_BUTTON, PICTURE_RUNNING)
+        answer_message_box(program, NO_SCRIPT)
+        self.wait_for_caption(program, PICTURE_BUTTON, PICTURE_IDLE)
+        wait_for_status(program, "  找图已停止", timeout=10)
+        self.assertTrue(holds(lambda: NO_SCRIPT not in program.windows(), QUIET), "no pass comes after the message")
