@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "binding/selection_frame.h"
+#include "core/control_model.h"
+#include "core/image.h"
+#include "watch/screenshot_tool.h"
+
+namespace qs {
+
+class ControlWindow;
+class Program;
+class QtMessageBoxes;
+class SelectionFrameView;
+
+// The screenshot tool's window over a ScreenshotTool, and the capture it starts: the still of
+// the screen taken through the platform, the selection frame shown over it, and the accepted
+// rectangle becoming the capture. The capture and the transparent board outlive the window.
+// GUI thread only.
+class ScreenTools : public QObject {
+  Q_OBJECT
+ public:
+  ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, QObject* parent = nullptr);
+  ~ScreenTools() override;
+
+  // The tool window opened: its boards show the capture and the transparent picture.
+  void Attach(ControlWindow& window);
+  // The tool window closes: the maker ends and a selection in progress is dropped.
+  void Detach();
+  // A user's act on a control of the tool window.
+  void OnAction(const QString& control);
+  // Takes the still of the screen and opens the selection frame over it.
+  void StartCapture();
+
+  ScreenshotTool& Tool() { return *tool_; }
+  SelectionFrameView* Frame() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Accept(int x, int y, int width, int height);
+  void CloseFrame();
+  void ShowBoardSizes();
+
+  Program& program_;
+  ControlModel& controls_;
+  std::unique_ptr<ScreenshotTool> tool_;
+  SelectionFrame frame_;
+  Image still_;
+  QPointer<ControlWindow> window_;
+  QPointer<SelectionFrameView> view_;
+};
+
+}  // namespace qs
