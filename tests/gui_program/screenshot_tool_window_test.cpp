@@ -150,5 +150,23 @@ TEST_F(ScreenshotToolWindowTest, ThePicturesAreSavedUnderANameAndABadNameWritesN
   EXPECT_EQ(transparent->At(32, 17), 0x008000u);
 }
 
+TEST_F(ScreenshotToolWindowTest, CtrlOneCapturesOnlyWhileTheToolIsOpen) {
+  auto press = [&] {
+    if (!desktop->PressHotkey(kHotkeyCtrl, ScreenTools::kCaptureKey)) return false;
+    QTest::qWait(60);  // the registry is polled every few milliseconds
+    QCoreApplication::processEvents();
+    return true;
+  };
+  ASSERT_TRUE(press());
+  ASSERT_NE(windows->Screenshots()->Frame(), nullptr);
+  QTest::keyClick(Board(), Qt::Key_Escape);
+  ASSERT_TRUE(PumpUntil([&] { return windows->Screenshots()->Frame() == nullptr; }));
+
+  tool->close();
+  ASSERT_TRUE(PumpUntil([&] { return windows->Companion("截图工具") == nullptr; }));
+  EXPECT_FALSE(press()) << "nobody holds Ctrl+1 once the tool is closed";
+  EXPECT_EQ(windows->Screenshots()->Frame(), nullptr);
+}
+
 }  // namespace
 }  // namespace qs::test

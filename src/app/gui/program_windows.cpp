@@ -345,7 +345,7 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
   if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
   if (id == kScreenshotTool) {
-    if (!screen_tools_) screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_);
+    if (!screen_tools_) screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
     screen_tools_->Attach(*window);
   }
   connect(window.get(), &ControlWindow::userAction, this,

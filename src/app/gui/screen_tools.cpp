@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "app/gui/control_window.h"
+#include "app/gui/gui_hotkeys.h"
 #include "app/gui/picture_binder.h"
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
@@ -26,8 +27,9 @@ bool AskYesNo(QWidget* owner, const std::string& text, const std::string& captio
 
 }  // namespace
 
-ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, QObject* parent)
-    : QObject(parent), program_(program), controls_(tool_controls) {
+ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, GuiHotkeys& hotkeys,
+                         QObject* parent)
+    : QObject(parent), program_(program), controls_(tool_controls), hotkeys_(hotkeys) {
   tool_ = std::make_unique<ScreenshotTool>(
       tool_controls, messages,
       [this](const std::string& text, const std::string& caption) { return AskYesNo(window_.data(), text, caption); },
@@ -48,9 +50,12 @@ void ScreenTools::Attach(ControlWindow& window) {
   if (auto* board = window.ControlAs<QWidget>(kCaptureBoard)) board->installEventFilter(this);
   controls_.SetSelectedIndex("组合框_相识度", 0);
   ShowBoardSizes();
+  // Another program may hold Ctrl+1; the button still captures.
+  hotkeys_.RegisterToolHotkey(kCaptureHotkeyId, kHotkeyCtrl, kCaptureKey, [this] { StartCapture(); });
 }
 
 void ScreenTools::Detach() {
+  hotkeys_.UnregisterToolHotkey(kCaptureHotkeyId);
   CloseFrame();
   tool_->StopMaker();
   window_ = nullptr;

@@ -12,6 +12,7 @@
 namespace qs {
 
 class ControlWindow;
+class GuiHotkeys;
 class Program;
 class QtMessageBoxes;
 class SelectionFrameView;
@@ -23,12 +24,19 @@ class SelectionFrameView;
 class ScreenTools : public QObject {
   Q_OBJECT
  public:
-  ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, QObject* parent = nullptr);
+  // The capture's hotkey Ctrl+1, held while the tool window is open.
+  static constexpr int kCaptureHotkeyId = 101;
+  static constexpr int kCaptureKey = 0x31;  // "1"
+
+  ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, GuiHotkeys& hotkeys,
+              QObject* parent = nullptr);
   ~ScreenTools() override;
 
-  // The tool window opened: its boards show the capture and the transparent picture.
+  // The tool window opened: its boards show the capture and the transparent picture, and
+  // Ctrl+1 starts a capture from anywhere.
   void Attach(ControlWindow& window);
-  // The tool window closes: the maker ends and a selection in progress is dropped.
+  // The tool window closes: the maker ends, a selection in progress is dropped and Ctrl+1 is
+  // given back.
   void Detach();
   // A user's act on a control of the tool window.
   void OnAction(const QString& control);
@@ -48,6 +56,7 @@ class ScreenTools : public QObject {
 
   Program& program_;
   ControlModel& controls_;
+  GuiHotkeys& hotkeys_;
   std::unique_ptr<ScreenshotTool> tool_;
   SelectionFrame frame_;
   Image still_;
