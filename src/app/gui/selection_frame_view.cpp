@@ -24,7 +24,9 @@ SelectionFrameView::SelectionFrameView(const QImage& still, SelectionFrame& fram
       frame_(frame) {
   setObjectName(kWindowName);
   setAccessibleDescription(kWindowName);
-  setAccessibleName("截图选择框");
+  // Never shown by a window manager; the title names it to tools and tests.
+  setWindowTitle(kTitle);
+  setAccessibleName(kTitle);
   board_->setObjectName(kBoardName);
   board_->setAccessibleDescription(kBoardName);
   board_->setAccessibleName("拖出截图范围,双击确认");

@@ -16,6 +16,7 @@ class SelectionFrameView : public QWidget {
  public:
   static constexpr char kWindowName[] = "选择框窗口";
   static constexpr char kBoardName[] = "画板1";
+  static constexpr char kTitle[] = "截图选择框";
 
   SelectionFrameView(const QImage& still, SelectionFrame& frame, QWidget* parent = nullptr);
   // Shows the window over the screen and takes the keyboard, so that Escape reaches it.
