@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QUrl>
+#include <fstream>
 
 #include "app/gui/screen_tools.h"
 #include "app/gui/selection_frame_view.h"
@@ -13,6 +16,18 @@
 #include "gui_program/program_windows_fixture.h"
 
 namespace qs::test {
+
+// Stands in for the desktop's opener of files: keeps the URLs it is asked to open.
+class OpenedFiles : public QObject {
+  Q_OBJECT
+ public:
+  OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
+  std::vector<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
 namespace {
 
 class ScreenshotToolWindowTest : public ProgramWindowsTest {
@@ -168,5 +183,35 @@ TEST_F(ScreenshotToolWindowTest, CtrlOneCapturesOnlyWhileTheToolIsOpen) {
   EXPECT_EQ(windows->Screenshots()->Frame(), nullptr);
 }
 
+TEST_F(ScreenshotToolWindowTest, EditingOpensACopyOfTheCaptureWithTheDesktopsOpenerAndRemovesItLater) {
+  OpenedFiles opened;
+  {
+    BoxCloser closer;
+    Press("按钮_图片编辑");
+    ASSERT_EQ(closer.texts.size(), 1u);
+    EXPECT_EQ(closer.texts[0].toStdString(), ScreenshotTool::kNoCapture);
+  }
+  EXPECT_TRUE(opened.urls.empty());
+
+  Press("按钮_截图");
+  DragAndAccept({105, 115}, {150, 140});
+  const auto folder = data.Path() / "图片";
+  std::ofstream(folder / "青梭图片.bmp") << "the user's own";
+  Press("按钮_图片编辑");
+  ASSERT_EQ(opened.urls.size(), 1u);
+  ASSERT_TRUE(opened.urls[0].isLocalFile());
+  const std::filesystem::path copy = opened.urls[0].toLocalFile().toStdString();
+  EXPECT_EQ(copy.parent_path(), folder);
+  EXPECT_NE(copy.filename(), "青梭图片.bmp");
+  const auto picture = ReadBmpFile(copy);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->pixels, Captured().picture.pixels);
+
+  ASSERT_TRUE(PumpUntil([&] { return !std::filesystem::exists(copy); })) << "removed after a while";
+  EXPECT_TRUE(std::filesystem::exists(folder / "青梭图片.bmp")) << "a picture of the same name stays";
+}
+
 }  // namespace
 }  // namespace qs::test
+
+#include "screenshot_tool_window_test.moc"

@@ -1,7 +1,12 @@
 #include "app/gui/screen_tools.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
 
 #include "app/gui/control_window.h"
 #include "app/gui/gui_hotkeys.h"
@@ -10,6 +15,7 @@
 #include "app/gui/qt_text.h"
 #include "app/gui/selection_frame_view.h"
 #include "app/program/program.h"
+#include "core/bmp_file.h"
 
 namespace qs {
 namespace {
@@ -29,7 +35,7 @@ bool AskYesNo(QWidget* owner, const std::string& text, const std::string& captio
 
 ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, GuiHotkeys& hotkeys,
                          QObject* parent)
-    : QObject(parent), program_(program), controls_(tool_controls), hotkeys_(hotkeys) {
+    : QObject(parent), program_(program), controls_(tool_controls), messages_(messages), hotkeys_(hotkeys) {
   tool_ = std::make_unique<ScreenshotTool>(
       tool_controls, messages,
       [this](const std::string& text, const std::string& caption) { return AskYesNo(window_.data(), text, caption); },
@@ -39,6 +45,7 @@ ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessag
 ScreenTools::~ScreenTools() {
   CloseFrame();
   tool_->StopMaker();
+  for (const QString& copy : edit_copies_) QFile::remove(copy);
 }
 
 SelectionFrameView* ScreenTools::Frame() const { return view_.data(); }
@@ -65,6 +72,43 @@ void ScreenTools::OnAction(const QString& control) {
   if (control == "按钮_截图") StartCapture();
   if (control == "按钮_保存图片") tool_->SavePicture();
   if (control == "按钮_保存图片1") tool_->SaveTransparentPicture();
+  if (control == "按钮_图片编辑") EditPicture();
+}
+
+void ScreenTools::EditPicture() {
+  const CapturedPicture& captured = tool_->Capture();
+  if (captured.Empty()) {
+    messages_.ShowMessage(ScreenshotTool::kNoCapture, ScreenshotTool::kCaption, MessageIcon::None);
+    return;
+  }
+  program_.CreateFolders();
+  // A name of its own each time: no picture of the user's is ever overwritten or removed.
+  const QString folder = QString::fromStdString(program_.Env().PictureFolder().string());
+  QTemporaryFile copy(folder + "/青梭图片-XXXXXX.bmp");
+  copy.setAutoRemove(false);
+  const std::string bytes = EncodeBmp(captured.picture);
+  if (!copy.open() ||
+      copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !copy.flush()) {
+    const QString reason = copy.errorString();
+    copy.remove();
+    messages_.ShowMessage(ScreenshotTool::kNotSaved + ToStdString(reason), ScreenshotTool::kCaption,
+                          MessageIcon::Warning);
+    return;
+  }
+  const QString path = copy.fileName();
+  copy.close();
+  // The desktop's opener gets the file as a URL: no shell ever reads the name.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    QFile::remove(path);
+    messages_.ShowMessage(kNoEditor, ScreenshotTool::kCaption, MessageIcon::Warning);
+    return;
+  }
+  edit_copies_.append(path);
+  QTimer::singleShot(kEditCopyLifetimeMs, this, [this, path] {
+    QFile::remove(path);
+    edit_copies_.removeAll(path);
+  });
 }
 
 void ScreenTools::StartCapture() {

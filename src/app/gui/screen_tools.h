@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "binding/selection_frame.h"
@@ -42,6 +43,12 @@ class ScreenTools : public QObject {
   void OnAction(const QString& control);
   // Takes the still of the screen and opens the selection frame over it.
   void StartCapture();
+  // Writes the capture to a fresh file in the pictures folder and opens it with the desktop's
+  // image editor; the copy is removed kEditCopyLifetimeMs later (the editor has read it by then,
+  // and the user saves the edited picture under a name of their own).
+  void EditPicture();
+  static constexpr int kEditCopyLifetimeMs = 5000;
+  static constexpr char kNoEditor[] = "没有找到打开图片的程序";
 
   ScreenshotTool& Tool() { return *tool_; }
   SelectionFrameView* Frame() const;
@@ -56,12 +63,14 @@ class ScreenTools : public QObject {
 
   Program& program_;
   ControlModel& controls_;
+  QtMessageBoxes& messages_;
   GuiHotkeys& hotkeys_;
   std::unique_ptr<ScreenshotTool> tool_;
   SelectionFrame frame_;
   Image still_;
   QPointer<ControlWindow> window_;
   QPointer<SelectionFrameView> view_;
+  QStringList edit_copies_;  // removed when their time is up, or with the tools
 };
 
 }  // namespace qs
