@@ -67,6 +67,14 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
     Mouse(board, QEvent::MouseButtonDblClick, to, Qt::LeftButton, Qt::LeftButton);
     Mouse(board, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
+  // Presses the button and OK on the message boxes it opens; their texts.
+  std::vector<std::string> PressAndAnswer(const char* name) {
+    BoxCloser closer;
+    Press(name);
+    std::vector<std::string> texts;
+    for (const QString& text : closer.texts) texts.push_back(text.toStdString());
+    return texts;
+  }
   const CapturedPicture& Captured() { return windows->Screenshots()->Tool().Capture(); }
 
   ControlWindow* tool = nullptr;
@@ -91,6 +99,16 @@ TEST_F(ScreenshotToolWindowTest, TheStillCoversTheScreenOutsideTheWindowManagerA
   EXPECT_EQ(Captured().picture.At(1, 1), 0xFF0000u);
   EXPECT_EQ(tool->ControlAs<QWidget>("画板2")->size(), QSize(32, 17));
   EXPECT_EQ(ToolControls().Text("编辑框_范围"), "141,136,109,119") << "screen points: nothing is bound";
+}
+
+TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinates) {
+  program->BindWindow(window);
+  ASSERT_TRUE(program->Env().WindowBound());
+  Press("按钮_截图");
+  DragAndAccept({110, 120}, {150, 160});
+  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,50,60");
+  EXPECT_EQ(Captured().picture.pixels, desktop->CaptureScreen(ScreenRect{110, 120, 40, 40}).pixels)
+      << "the picture is what the screen showed";
 }
 
 TEST_F(ScreenshotToolWindowTest, EscapeOrTheRightButtonKeepsThePreviousCaptureAndAnEmptyRectangleIsNoCapture) {
@@ -125,22 +143,12 @@ TEST_F(ScreenshotToolWindowTest, ThePicturesAreSavedUnderANameAndABadNameWritesN
   const auto folder = data.Path() / "图片";
 
   tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("../外");
-  {
-    BoxCloser closer;
-    Press("按钮_保存图片");
-    ASSERT_EQ(closer.texts.size(), 1u);
-    EXPECT_EQ(closer.texts[0].toStdString(), ScreenshotTool::kBadName);
-  }
+  EXPECT_EQ(PressAndAnswer("按钮_保存图片"), std::vector<std::string>{ScreenshotTool::kBadName});
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "外.bmp"));
 
   tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("红");
-  {
-    BoxCloser closer;
-    Press("按钮_保存图片");
-    ASSERT_EQ(closer.texts.size(), 1u);
-    EXPECT_EQ(closer.texts[0], "红.bmp 图片文件已经成功保存在图片文件夹里");
-  }
+  EXPECT_EQ(PressAndAnswer("按钮_保存图片"), std::vector<std::string>{"红.bmp 图片文件已经成功保存在图片文件夹里"});
   const auto saved = ReadBmpFile(folder / "红.bmp");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->pixels, Captured().picture.pixels);
@@ -152,12 +160,8 @@ TEST_F(ScreenshotToolWindowTest, ThePicturesAreSavedUnderANameAndABadNameWritesN
   EXPECT_EQ(tool->ControlAs<QWidget>("画板3")->size(), QSize(33, 18));
   tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("透明红");
   windows->Screenshots()->Tool().WaitForMaker();
-  {
-    BoxCloser closer;
-    Press("按钮_保存图片1");
-    ASSERT_EQ(closer.texts.size(), 1u);
-    EXPECT_EQ(closer.texts[0], "透明红.bmp 透明图片文件已经成功保存在图片文件夹里");
-  }
+  EXPECT_EQ(PressAndAnswer("按钮_保存图片1"),
+            std::vector<std::string>{"透明红.bmp 透明图片文件已经成功保存在图片文件夹里"});
   const auto transparent = ReadBmpFile(folder / "透明红.bmp");
   ASSERT_TRUE(transparent);
   EXPECT_EQ(transparent->At(0, 0), 0x008000u);
@@ -185,12 +189,7 @@ TEST_F(ScreenshotToolWindowTest, CtrlOneCapturesOnlyWhileTheToolIsOpen) {
 
 TEST_F(ScreenshotToolWindowTest, EditingOpensACopyOfTheCaptureWithTheDesktopsOpenerAndRemovesItLater) {
   OpenedFiles opened;
-  {
-    BoxCloser closer;
-    Press("按钮_图片编辑");
-    ASSERT_EQ(closer.texts.size(), 1u);
-    EXPECT_EQ(closer.texts[0].toStdString(), ScreenshotTool::kNoCapture);
-  }
+  EXPECT_EQ(PressAndAnswer("按钮_图片编辑"), std::vector<std::string>{ScreenshotTool::kNoCapture});
   EXPECT_TRUE(opened.urls.empty());
 
   Press("按钮_截图");
