@@ -1,6 +1,6 @@
 """The screenshot tool on a real X server: a rectangle dragged on the still of the screen over
 the practice target is saved as a picture pixel for pixel, a name that is a path writes nothing,
-and Escape leaves the capture as it was."""
+and Ctrl+1 starts a capture that Escape ends, leaving the capture as it was."""
 
 import os
 import struct
@@ -89,8 +89,9 @@ class ScreenshotToolTest(DesktopTestCase):
         self.assertEqual((width, height), (50, 35))
         self.assertEqual(rows, expected_rows(15, 25, 50, 35))
 
-        # Escape on a new still gives the keyboard back and leaves the capture as it was.
-        program.press("按钮_截图", TOOL_TITLE)
+        # Ctrl+1 from anywhere starts a capture while the tool is open; Escape on the new still
+        # gives the keyboard back and leaves the capture as it was.
+        self.x.key("ctrl+1")
         program.x_window(FRAME_TITLE)
         self.x.key("Escape")
         program.window_gone(FRAME_TITLE)
