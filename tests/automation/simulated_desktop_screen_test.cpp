@@ -124,6 +124,27 @@ TEST_F(SimScreenTest, GetColorReadsTheBoundWindowOrTheScreen) {
   EXPECT_EQ(plugin_->GetColor(399, 300), "FEDCBA");
 }
 
+// A mode the window refuses reads the screen at the window's place: the cover over a covered
+// part, black off the screen; the other modes still read the window's own pixels there.
+TEST_F(SimScreenTest, AScreenOnlyModeReadsWhatTheScreenShowsAtTheWindow) {
+  const WindowHandle game = desktop_->AddWindow("game", {1850, 100, 100, 100}, 0x112233);  // 30 px off the screen
+  desktop_->AddWindow("cover", {1850, 100, 10, 10}, 0xAABBCC);
+  desktop_->SetScreenOnlyModes(game, {"gdi", "dx"});
+  struct Case {
+    const char* mode;
+    std::string covered, shown, off_screen;  // at (5, 5), (50, 50), (90, 50)
+  };
+  for (const Case& c : {Case{"gdi", "AABBCC", "112233", "000000"}, Case{"dx", "AABBCC", "112233", "000000"},
+                        Case{"gdi2", "112233", "112233", "112233"}, Case{"dx2", "112233", "112233", "112233"}}) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(plugin_->BindWindow(game, c.mode, "normal", "normal", 0), 1);
+    EXPECT_EQ(plugin_->GetColor(5, 5), c.covered);
+    EXPECT_EQ(plugin_->GetColor(50, 50), c.shown);
+    EXPECT_EQ(plugin_->GetColor(90, 50), c.off_screen);
+    EXPECT_EQ(plugin_->GetColor(100, 50), "000000") << "outside the client area";
+  }
+}
+
 TEST_F(SimScreenTest, FindColorEScansRowsWithinTheSimilarity) {
   const WindowHandle window = desktop_->AddWindow("w", {200, 100, 40, 30}, 0xFFFFFF);
   desktop_->SetPixel(window, 10, 5, 0x808080);

@@ -1,21 +1,11 @@
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-
 #include <stdexcept>
-#include <system_error>
 
 namespace qs::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qingsuo-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  if (Path().empty()) throw std::runtime_error("cannot create a temporary folder");
 }
 
 }  // namespace qs::test

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/private_folder.h"
+
 namespace qs::test {
 
 // A fresh folder under the system's temporary directory, removed with everything in it
@@ -10,15 +12,14 @@ namespace qs::test {
 class TempDir {
  public:
   TempDir();
-  ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+  std::filesystem::path operator/(const std::string& name) const { return Path() / name; }
 
  private:
-  std::filesystem::path path_;
+  PrivateFolder folder_{"qingsuo-test-"};
 };
 
 }  // namespace qs::test

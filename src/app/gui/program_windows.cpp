@@ -52,6 +52,7 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   main_->BindList("超级列表框_子脚本", env.lists.sub);
   main_->BindList("超级列表框_找色脚本", env.lists.colour_monitor);
   main_->BindList("超级列表框_找图脚本", env.lists.picture_monitor);
+  main_->BindPicture("图片框_测试", program.TestPicture());
   quick_editor_ =
       std::make_unique<StepEditorActions>(EditorKind::Quick, program.Controls(), env.lists.editor, messages_);
   WireMainWindow();
@@ -144,6 +145,7 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_全部停止", [this] { program_.StopAll(); }},
       {"按钮_绑定", [this] { program_.Bind(); }},
       {"按钮_隐藏", [this] { program_.HideOrShow(); }},
+      {"按钮_自动图色模式", [this] { program_.DetectBackgroundMode(); }},
       {"组合框_鼠标模式", [this] { ModeChanged(); }},
       {"组合框_键盘模式", [this] { ModeChanged(); }},
       {"组合框_色图模式", [this] { ModeChanged(); }},

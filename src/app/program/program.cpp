@@ -35,6 +35,7 @@ Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort&
   env_.automation.Set(platform.CreateAutomation());
   AddStopper([this] { monitors_.StopColourWatch(); });
   AddStopper([this] { monitors_.StopImageWatch(); });
+  AddStopper([this] { mode_detection_.RequestStop(); });
 }
 
 Program::~Program() { Shutdown(); }
@@ -50,6 +51,7 @@ bool Program::CreateFolders() {
 }
 
 void Program::Bind() {
+  mode_detection_.Stop();  // its binds and its last unbind would undo this one
   const WindowHandle window = env_.bound_window.load();
   auto plugin = env_.automation.Get();
   // A bind that did not happen leaves the program unbound: were the button disabled, scripts
@@ -109,8 +111,16 @@ void Program::StopAll() {
   env_.SetStatus(kStoppedStatus);
 }
 
+void Program::DetectBackgroundMode() {
+  if (mode_detection_.Running()) return;
+  Unbind();
+  StopRuns();
+  mode_detection_.Start(env_.platform.CreateAutomation(), env_.bound_window.load());
+}
+
 void Program::Shutdown() {
   StopAll();
+  mode_detection_.Stop();  // puts the window back before a hidden one comes back
   if (hider_.Hidden()) {
     hider_.Show();
     controls_.SetText("按钮_隐藏", "隐藏");

@@ -9,6 +9,7 @@
 
 #include "app/program/program_monitors.h"
 #include "automation/platform_services.h"
+#include "binding/mode_detection_thread.h"
 #include "binding/window_binding.h"
 #include "binding/window_hider.h"
 #include "binding/window_watch.h"
@@ -65,6 +66,14 @@ class Program {
   // hidden window back and reads "隐藏". Hiding with no window picked does nothing.
   void HideOrShow();
 
+  // 按钮_自动图色模式: unbinds, stops the runs and starts the background mode detection of the
+  // picked window on its thread; refused while one runs. StopRuns and StopAll end it, and so
+  // does a bind, which waits for it (a moment): the detection binds and unbinds as it goes.
+  void DetectBackgroundMode();
+  ModeDetectionThread& ModeDetection() { return mode_detection_; }
+  // 图片框_测试 of the settings page: the reference picture of a detection that found a mode.
+  PictureModel& TestPicture() { return test_picture_; }
+
   // Called (on the watch's thread) after a bound window has gone away and everything was
   // stopped; the command line ends its run on it.
   void OnWindowGone(std::function<void()> callback);
@@ -80,6 +89,8 @@ class Program {
   ProgramMonitors monitors_{env_};
   BindWait bind_wait_;
   WindowHider hider_;
+  PictureModel test_picture_;
+  ModeDetectionThread mode_detection_{env_.platform, controls_, env_.messages, test_picture_};
   std::mutex stoppers_mutex_;
   std::vector<std::function<void()>> stoppers_;
   std::mutex watch_mutex_;

@@ -323,6 +323,13 @@ PixelArea SimAutomation::ReadArea(const ScreenRect& area) {
     if (window == nullptr) return {};
     const ScreenRect clipped = ClipToBounds(area, window->rect.width, window->rect.height);
     if (clipped.width == 0) return {};
+    if (window->screen_only_modes.contains(desktop_->binding_.display)) {
+      Image image(clipped.width, clipped.height, 0x000000u);  // off the screen reads black
+      const ScreenRect place{window->rect.x + clipped.x, window->rect.y + clipped.y, clipped.width, clipped.height};
+      const ScreenRect shown = ClipToBounds(place, desktop_->screen_width_, desktop_->screen_height_);
+      if (shown.width > 0) PaintLocked(image, place, 0, {shown.x, shown.y, shown.width, shown.height});
+      return {clipped, std::move(image)};
+    }
     Image image(clipped.width, clipped.height);
     for (int y = 0; y < clipped.height; ++y) {
       for (int x = 0; x < clipped.width; ++x) image.At(x, y) = PixelOf(*window, clipped.x + x, clipped.y + y);

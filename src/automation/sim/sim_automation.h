@@ -18,8 +18,10 @@
 //   5 (restore); any other state changes nothing and returns 0.
 // - GetColor, FindColorE, SetPath, MatchPicName, FindPicE and Capture are the pixel calls
 //   shared with the real backends (PixelCalls). They read the bound window's own pixels
-//   (children are not composed in); while unbound they read the screen: the deepest visible
-//   window at each point, black where there is none. Pictures are kept per object, read again
+//   (children are not composed in), or, in a display mode the window refuses
+//   (SimulatedDesktop::SetScreenOnlyModes), what the screen shows at its client area; while
+//   unbound they read the screen: the deepest visible window at each point, black where there
+//   is none. Pictures are kept per object, read again
 //   when their file changes.
 // Every call takes the desktop's one mutex, so objects may be used from several threads.
 

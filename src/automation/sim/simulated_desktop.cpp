@@ -44,6 +44,11 @@ void SimulatedDesktop::SetPixel(WindowHandle id, int x, int y, std::uint32_t col
   FillRect(id, x, y, 1, 1, colour);
 }
 
+void SimulatedDesktop::SetScreenOnlyModes(WindowHandle id, std::set<std::string> display_modes) {
+  std::lock_guard lock(mutex_);
+  if (SimWindow* window = FindLocked(id)) window->screen_only_modes = std::move(display_modes);
+}
+
 void SimulatedDesktop::FillRect(WindowHandle id, int x, int y, int width, int height, std::uint32_t colour) {
   std::lock_guard lock(mutex_);
   SimWindow* window = FindLocked(id);

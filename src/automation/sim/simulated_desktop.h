@@ -33,6 +33,8 @@ struct SimWindow {
   bool visible = true;
   bool minimized = false;
   std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row, width * height
+  // Display modes that cannot read this window's own contents (see SetScreenOnlyModes).
+  std::set<std::string> screen_only_modes;
 };
 
 enum class SimInputKind {
@@ -76,6 +78,10 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   void SetPixel(WindowHandle id, int x, int y, std::uint32_t colour);  // client coordinates
   void FillRect(WindowHandle id, int x, int y, int width, int height, std::uint32_t colour);
   std::optional<SimWindow> Window(WindowHandle id) const;
+  // Bound in one of these display modes, the pixel calls read this window as the screen shows
+  // it (covered parts the cover, parts off the screen black), as a game whose drawing one capture
+  // method does not reach. By default every mode reads the window's own pixels.
+  void SetScreenOnlyModes(WindowHandle id, std::set<std::string> display_modes);
 
   ScreenPoint Pointer() const;
   void SetPointer(ScreenPoint point);
