@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "automation/platform_services.h"
@@ -29,11 +31,17 @@ class GuiHotkeys : public QObject {
   void ReleaseAll();
   const ProgramHotkeys& Hotkeys() const { return *hotkeys_; }
 
+  // A hotkey of a tool, held while the tool is open: `id` below ProgramHotkeys::kFirstId, its
+  // presses run `handler` on the GUI thread. False when the desktop refused it.
+  bool RegisterToolHotkey(int id, int modifiers, int vk, std::function<void()> handler);
+  void UnregisterToolHotkey(int id);
+
  private:
   std::unique_ptr<HotkeyRegistry> registry_;
   std::unique_ptr<ProgramHotkeys> hotkeys_;
   std::unique_ptr<HotkeyDispatcher> dispatcher_;
   std::unique_ptr<HotkeyNotifier> notifier_;
+  std::map<int, std::function<void()>> tool_hotkeys_;
 };
 
 }  // namespace qs

@@ -13,6 +13,7 @@
 #include "app/gui/gui_hotkeys.h"
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
+#include "app/gui/screen_tools.h"
 #include "app/gui/script_file_dialogs.h"
 #include "app/gui/update_notice.h"
 #include "app/program/program.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr char kMain[] = "主窗口";
 constexpr char kHotkeyWindow[] = "快捷键窗口";
 constexpr char kAdvancedEditor[] = "高级脚本编辑器";
+constexpr char kScreenshotTool[] = "截图工具";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
 constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
@@ -118,6 +120,7 @@ void ProgramWindows::ShutDown() {
                                      [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
   program_.Monitors().OnColourShown(nullptr);
   hotkeys_->ReleaseAll();
+  if (screen_tools_) screen_tools_->Detach();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
   CloseDebugWindow();
@@ -337,11 +340,16 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   connect(window.get(), &ControlWindow::closed, this, [this, id] {
     auto it = companions_.find(id);
     if (it == companions_.end()) return;
+    if (id == kScreenshotTool) screen_tools_->Detach();
     DeleteLater(std::move(it->second));
     companions_.erase(it);
   });
   if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
   if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
+  if (id == kScreenshotTool) {
+    if (!screen_tools_) screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
+    screen_tools_->Attach(*window);
+  }
   connect(window.get(), &ControlWindow::userAction, this,
           [this, id](const QString&, const QString& control) { OnCompanionAction(id, control); });
   window->show();
@@ -381,6 +389,8 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
       const QString name = dialogs.ChooseScriptName();
       if (!name.isEmpty()) window->Model().SetText(target->second, ToStdString(name));
     }
+  } else if (id == kScreenshotTool) {
+    screen_tools_->OnAction(control);
   } else if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
     SaveHotkeysClicked();
   } else if (id == kHotkeyWindow && control == "按钮_快捷键关闭") {

@@ -19,6 +19,7 @@ class ControlWindow;
 class GuiHotkeys;
 class Program;
 class QtMessageBoxes;
+class ScreenTools;
 class StepEditorActions;
 
 // The program's windows over one Program: the main window (start-up and shut-down, its
@@ -47,6 +48,9 @@ class ProgramWindows : public QObject {
   void ToggleDebugWindow();
   // A companion window by id ("快捷键窗口", "高级脚本编辑器", "截图工具"), opened on demand.
   ControlWindow* Companion(const QString& id) const;
+
+  // The screenshot tool's capture and pictures, made when the tool first opens; else nullptr.
+  ScreenTools* Screenshots() const { return screen_tools_.get(); }
 
   std::filesystem::path SettingsPath() const;
   const GuiHotkeys& Hotkeys() const { return *hotkeys_; }
@@ -88,6 +92,7 @@ class ProgramWindows : public QObject {
   std::unique_ptr<ControlWindow> debug_;
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
+  std::unique_ptr<ScreenTools> screen_tools_;  // over the screenshot tool's model
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;
