@@ -8,6 +8,7 @@
 #include <X11/extensions/XShm.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ class RawShm {
   bool Ready() const { return image_ != nullptr; }
   // Reads (0, 0, kWidth, kHeight) of `drawable` into the segment.
   bool Get(Drawable drawable);
+  // Reads the rectangle (inside kWidth x kHeight) of `drawable` through the segment into
+  // `out` (0x00RRGGBB, its buffer reused): what a capture of an area costs at least. Expects
+  // 32-bit pixels, as the bench's server has.
+  bool GetArea(Drawable drawable, int x, int y, int width, int height, Image& out);
   // The last read as an image (0x00RRGGBB), for the search the peers run.
   Image ToImage() const;
 
