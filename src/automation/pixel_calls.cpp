@@ -130,6 +130,8 @@ class PixelCalls::Pixels {
   const Image& Frame() const { return workspace_->area.image; }
   ScreenPoint Origin() const { return {workspace_->area.rect.x, workspace_->area.rect.y}; }
   PictureSearcher& Searcher() const { return workspace_->searcher; }
+  // Which held frame the pixels come from; 0 for a fresh read.
+  std::uint64_t FrameId() const { return leased_ ? 0 : workspace_->frame; }
 
  private:
   PixelCalls& calls_;
@@ -145,6 +147,7 @@ int PixelCalls::HoldFrame(int x1, int y1, int x2, int y2) {
   std::unique_ptr<Workspace> workspace = TakeWorkspace();
   source_.ReadAreaInto(asked, workspace->area);
   std::lock_guard lock(mutex_);
+  workspace->frame = ++holds_;
   held_.push_back({std::this_thread::get_id(), asked, std::move(workspace)});
   return 1;
 }
@@ -234,7 +237,7 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
   const std::optional<PictureMatch> match = pixels.Searcher().Find(
       pixels.Frame(),
       {part.x - origin.x, part.y - origin.y, part.x + part.width - 1 - origin.x, part.y + part.height - 1 - origin.y},
-      loaded, *allowed, similarity, direction);
+      loaded, *allowed, similarity, direction, pixels.FrameId());
   if (!match) return kNotFound;
   return std::to_string(match->index) + "|" + PointText(match->x + origin.x, match->y + origin.y);
 }

@@ -30,6 +30,7 @@
 //   and then answers "not found"; an interrupted Capture writes nothing and answers 0.
 // Safe to call from several threads at once; searches of different threads run side by side.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,7 @@ class PixelCalls {
   struct Workspace {
     PixelArea area;
     PictureSearcher searcher;
+    std::uint64_t frame = 0;  // while held: which hold read `area`, for the searcher to know it
   };
   // A frame one thread holds: the rectangle asked for, and its pixels in a workspace of its own.
   struct HeldFrame {
@@ -80,10 +82,11 @@ class PixelCalls {
 
   PixelSource& source_;
   PictureCache pictures_;
-  mutable std::mutex mutex_;  // the three below
+  mutable std::mutex mutex_;  // the four below
   std::string folder_;
   std::vector<std::unique_ptr<Workspace>> idle_workspaces_;
   std::vector<HeldFrame> held_;
+  std::uint64_t holds_ = 0;
 };
 
 // True when `name` matches `pattern`: "*" any run of characters, "?" one (UTF-8) character,

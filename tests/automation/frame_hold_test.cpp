@@ -72,15 +72,18 @@ class FrameHoldTest : public testing::Test {
           [direction](AutomationPlugin& p) { return p.FindColorE(398, 298, 400, 300, "654321", 0.9, direction); });
       calls.push_back([direction](AutomationPlugin& p) { return p.FindColorE(0, 0, 399, 299, "808080", 1.0, direction); });
     }
-    for (int direction = 0; direction <= 3; ++direction) {
-      for (const char* names : {"twice.bmp", "framed.bmp", "edge.bmp", "missing.bmp|nearly.bmp", "framed.bmp|twice.bmp"}) {
-        for (const double similarity : {1.0, 0.9, 0.5}) {
-          calls.push_back([=](AutomationPlugin& p) {
-            return p.FindPicE(-10, -10, 420, 320, names, "101010", similarity, direction);
-          });
-          calls.push_back([=](AutomationPlugin& p) {
-            return p.FindPicE(100, 50, 360, 260, names, "000000", similarity, direction);
-          });
+    // Searches of one region follow each other, as a monitor's pass makes them.
+    for (const PixelRegion r : {PixelRegion{-10, -10, 420, 320}, PixelRegion{100, 50, 360, 260}}) {
+      for (int direction = 0; direction <= 3; ++direction) {
+        for (const char* names :
+             {"twice.bmp", "framed.bmp", "edge.bmp", "missing.bmp|nearly.bmp", "framed.bmp|twice.bmp"}) {
+          for (const double similarity : {1.0, 0.9, 0.5}) {
+            for (const char* tolerance : {"000000", "202020"}) {
+              calls.push_back([=](AutomationPlugin& p) {
+                return p.FindPicE(r.x1, r.y1, r.x2, r.y2, names, tolerance, similarity, direction);
+              });
+            }
+          }
         }
       }
     }
@@ -173,6 +176,25 @@ TEST_F(FrameHoldTest, OnlyTheHoldingThreadSeesTheFrameAndOnlyInsideIt) {
   desktop_->SetPixel(window_, 5, 5, 0x444444);
   EXPECT_EQ(plugin_->GetColor(5, 5), "444444");
   plugin_->ReleaseFrame();
+}
+
+// Each hold reads anew, and the searches of a new frame see its pixels, not what the
+// searches of the frame before prepared.
+TEST_F(FrameHoldTest, EachHoldSearchesItsOwnPixels) {
+  ASSERT_EQ(plugin_->BindWindow(window_, "gdi", "normal", "normal", 0), 1);
+  const Image twice = Noise(12, 9, 11);
+  for (const char* tolerance : {"000000", "202020"}) {
+    SCOPED_TRACE(tolerance);
+    Put(twice, 20, 30);
+    {
+      const FrameHold frame(plugin_, {0, 0, 399, 299});
+      EXPECT_EQ(plugin_->FindPicE(0, 0, 399, 299, "twice.bmp", tolerance, 0.9, 0), "0|20|30");
+    }
+    Put(Noise(12, 9, 21), 20, 30);  // gone from there
+    const FrameHold frame(plugin_, {0, 0, 399, 299});
+    EXPECT_EQ(plugin_->FindPicE(0, 0, 399, 299, "twice.bmp", tolerance, 0.9, 0), "0|300|200");
+    EXPECT_EQ(plugin_->FindPicE(0, 0, 399, 299, "twice.bmp", tolerance, 0.9, 0), "0|300|200");
+  }
 }
 
 TEST_F(FrameHoldTest, AHeldFrameOfAVanishedWindowAnswersAsAFreshCallWould) {
