@@ -35,16 +35,11 @@ namespace {
 
 using qs::bench::kHeight;
 using qs::bench::kWidth;
+using qs::bench::Median;
+using qs::bench::Seconds;
 using qs::bench::TheStage;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // The CPU time of this thread: on a busy machine steadier than the wall clock, though it
 // leaves out the server's share of a capture.

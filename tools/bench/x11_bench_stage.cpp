@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,14 @@ Image RawShm::ToImage() const {
     for (int x = 0; x < kWidth; ++x) out.At(x, y) = static_cast<std::uint32_t>(XGetPixel(image_, x, y)) & 0xFFFFFFu;
   }
   return out;
+}
+
+double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 bool RunXdotool(const std::vector<std::string>& arguments) {

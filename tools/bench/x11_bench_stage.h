@@ -8,6 +8,7 @@
 #include <X11/extensions/XShm.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -84,6 +85,11 @@ class RawShm {
   XShmSegmentInfo segment_{};
   XImage* image_ = nullptr;
 };
+
+// Seconds of a steady-clock span, and the median of figures (0 for none): what the
+// benchmarks beside the stage report.
+double Seconds(std::chrono::steady_clock::duration span);
+double Median(std::vector<double> values);
 
 // Runs xdotool with `arguments` on the stage's display and waits for it; false when it could
 // not run or failed.
