@@ -99,7 +99,8 @@ void PixelCalls::ReturnWorkspace(std::unique_ptr<Workspace> workspace) {
 PixelCalls::Workspace* PixelCalls::HeldCovering(const ScreenRect& region) {
   std::lock_guard lock(mutex_);
   for (HeldFrame& frame : held_) {
-    if (frame.thread == std::this_thread::get_id()) return Inside(region, frame.asked) ? frame.workspace.get() : nullptr;
+    if (frame.thread == std::this_thread::get_id())
+      return Inside(region, frame.asked) ? frame.workspace.get() : nullptr;
   }
   return nullptr;
 }

@@ -67,10 +67,12 @@ class FrameHoldTest : public testing::Test {
       calls.push_back([x, y](AutomationPlugin& p) { return p.GetColor(x, y); });
     }
     for (int direction = 0; direction <= 4; ++direction) {
-      calls.push_back([direction](AutomationPlugin& p) { return p.FindColorE(-1, -1, 1, 1, "123456", 1.0, direction); });
+      calls.push_back(
+          [direction](AutomationPlugin& p) { return p.FindColorE(-1, -1, 1, 1, "123456", 1.0, direction); });
       calls.push_back(
           [direction](AutomationPlugin& p) { return p.FindColorE(398, 298, 400, 300, "654321", 0.9, direction); });
-      calls.push_back([direction](AutomationPlugin& p) { return p.FindColorE(0, 0, 399, 299, "808080", 1.0, direction); });
+      calls.push_back(
+          [direction](AutomationPlugin& p) { return p.FindColorE(0, 0, 399, 299, "808080", 1.0, direction); });
     }
     // Searches of one region follow each other, as a monitor's pass makes them.
     for (const PixelRegion r : {PixelRegion{-10, -10, 420, 320}, PixelRegion{100, 50, 360, 260}}) {

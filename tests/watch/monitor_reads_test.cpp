@@ -27,7 +27,8 @@ class MonitorReadsTest : public MonitorTest {
     controls.SetText("编辑框_找色时间间隔", "60000");
     controls.SetText("编辑框_找图时间间隔", "60000");
     std::filesystem::create_directories(env.PictureFolder());
-    for (int n = 1; n <= 4; ++n) WriteBmpFile(env.PictureFolder() / Picture(n), Noise(32, 32, static_cast<std::uint32_t>(n)));
+    for (int n = 1; n <= 4; ++n)
+      WriteBmpFile(env.PictureFolder() / Picture(n), Noise(32, 32, static_cast<std::uint32_t>(n)));
   }
   static std::string Picture(int n) { return "p" + std::to_string(n) + ".bmp"; }
 

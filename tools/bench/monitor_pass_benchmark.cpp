@@ -14,7 +14,6 @@
 #include "x11_bench_stage.h"
 // (separate block: Xlib first, through the backend's header)
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -39,7 +38,6 @@ using qs::bench::Median;
 using qs::bench::Seconds;
 using qs::bench::TheStage;
 using Clock = std::chrono::steady_clock;
-
 
 // The CPU time of this thread: on a busy machine steadier than the wall clock, though it
 // leaves out the server's share of a capture.
@@ -142,7 +140,8 @@ bool ColourPass(const std::shared_ptr<qs::AutomationPlugin>& plugin, const std::
       frame_covers_rest = combined && regions.size() > 1;
     }
     all = plugin->GetColor(p.x, p.y).size() == 6 && all;
-    all = plugin->FindColorE(p.x - 1, p.y - 1, p.x + 1, p.y + 1, "204060", 0.8, 4).find('|') != std::string::npos && all;
+    all =
+        plugin->FindColorE(p.x - 1, p.y - 1, p.x + 1, p.y + 1, "204060", 0.8, 4).find('|') != std::string::npos && all;
     if (!frame_covers_rest) frame.reset();
   }
   return all;
@@ -197,7 +196,8 @@ void BM_PicturePass(benchmark::State& state, double similarity) {
   if (!raw.Ready()) return state.SkipWithError("no MIT-SHM");
   const auto searches = [&] {
     int found = 0;
-    for (const std::string& name : names) found += plugin->FindPicE(0, 0, 2000, 2000, name, "202020", similarity, 0)[0] != '-';
+    for (const std::string& name : names)
+      found += plugin->FindPicE(0, 0, 2000, 2000, name, "202020", similarity, 0)[0] != '-';
     return found == 3;
   };
   qs::PictureCache cache;
@@ -216,7 +216,8 @@ void BM_PicturePass(benchmark::State& state, double similarity) {
         if (!raw.GetArea(DefaultRootWindow(TheStage().display), 0, 0, kWidth, kHeight, image)) return false;
         int found = 0;
         for (const auto& picture : pictures) {
-          found += searcher.Find(image, {0, 0, kWidth - 1, kHeight - 1}, {picture}, 0x202020, similarity, 0).has_value();
+          found +=
+              searcher.Find(image, {0, 0, kWidth - 1, kHeight - 1}, {picture}, 0x202020, similarity, 0).has_value();
         }
         return found == 3;
       });

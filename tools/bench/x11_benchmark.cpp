@@ -28,7 +28,6 @@ using qs::bench::Seconds;
 using qs::bench::TheStage;
 using Clock = std::chrono::steady_clock;
 
-
 // Times `ours` and then `peer` once per iteration (the benchmark's own time is ours) and
 // reports both medians and their ratio. Either returns false when it went wrong.
 void Compare(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& peer) {
