@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """The CPU the real program uses while both monitors watch the practice target at their
-default pace (a pass every 1000 ms, 100 ms between conditions), four conditions each: read
-from /proc over a span of seconds, on a throw-away desktop (Xvfb with an accessibility bus)
-that the script starts and ends itself. Prints the program's CPU in per cent of one core
+default pace (a pass every 1000 ms, 100 ms between conditions unless --gap says otherwise),
+four conditions each: read from /proc over a span of seconds, on a throw-away desktop (Xvfb
+with an accessibility bus) that the script starts and ends itself. Prints the program's CPU in per cent of one core
 while it only idles, then with both monitors running, and the busiest threads.
 
   tools/bench/monitor_idle_cpu.py --program build/qingsuo --target build/tools/target/target \\
-      --probe build/tests/e2e/probe [--seconds 20] [--size 400x300]
+      --probe build/tests/e2e/probe [--seconds 20] [--size 400x300] [--gap 0]
 
 The colour conditions probe four points of the target; the picture conditions search for
 four 32x32 pictures that the target does not show, the dearest case (every position is
@@ -97,6 +97,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--size", default="400x300", help="the target window's size")
+    parser.add_argument("--gap", help="编辑框_条件间延时 in ms (the form's default: 100)")
     options = parser.parse_args()
     width, height = (int(part) for part in options.size.split("x"))
 
@@ -137,6 +138,8 @@ def main():
             program.set_checked(f"选择框_找色条件{n}", True)
             program.set_text(f"编辑框_找图触发条件{n}", f"p{n}.bmp")
             program.set_checked(f"选择框_找图条件{n}", True)
+        if options.gap is not None:
+            program.set_text("编辑框_条件间延时", options.gap)
         time.sleep(2)
         idle = measure(process.pid, options.seconds / 2, "idle, bound, no monitor")
 
@@ -147,7 +150,8 @@ def main():
                    describe=lambda: f"{program.text('按钮_找色开始停止')!r}, {program.text('按钮_找图开始停止')!r}")
         time.sleep(2)
         running = measure(process.pid, options.seconds,
-                          f"both monitors at 1000 ms, target {options.size}")
+                          f"both monitors at 1000 ms, {options.gap or 'default'} ms between conditions, "
+                          f"target {options.size}")
         print(f"monitors' share: {running - idle:.2f} % of one core")
         program.press("按钮_找色开始停止")
         program.press("按钮_找图开始停止")
