@@ -168,7 +168,11 @@ TEST_F(ProgramTest, HideAndShowMoveTheHiddenTopLevelWindowAndNothingElse) {
 TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
   auto program = Make(messages);
   std::atomic<int> gone_calls{0};
-  program->OnWindowGone([&] { ++gone_calls; });
+  std::atomic<bool> run_still_active_when_told{false};
+  program->OnWindowGone([&] {
+    run_still_active_when_told = program->Scripts().MainRunActive();
+    ++gone_calls;
+  });
   program->BindWindow(window);
   program->Env().lists.main.SetLines({"延时:60000"});
   program->Controls().SetChecked("单选框_无限循环", true);
@@ -178,6 +182,7 @@ TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
   desktop->RemoveWindow(window);
   ASSERT_TRUE(WaitUntil([&] { return gone_calls.load() == 1; }));
   program->Scripts().WaitForMainRun();
+  EXPECT_TRUE(run_still_active_when_told) << "told before the run ends, so a caller waiting for it knows why it ended";
   EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
   EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
   ASSERT_EQ(messages.shown.size(), 1u);

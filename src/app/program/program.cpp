@@ -168,14 +168,15 @@ void Program::WindowGone(std::uint64_t generation) {
     std::lock_guard lock(watch_mutex_);
     if (watch_ && generation == watch_generation_) retired_watches_.push_back(std::move(watch_));
   }
-  StopAll();
-  env_.messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
+  // Told before the stop: whoever waits for the runs to end must know why once they have.
   std::function<void()> callback;
   {
     std::lock_guard lock(watch_mutex_);
     callback = on_window_gone_;
   }
   if (callback) callback();
+  StopAll();
+  env_.messages.ShowMessage("游戏窗口不存在!", "青梭提示", MessageIcon::None);
 }
 
 }  // namespace qs

@@ -74,8 +74,9 @@ class Program {
   // 图片框_测试 of the settings page: the reference picture of a detection that found a mode.
   PictureModel& TestPicture() { return test_picture_; }
 
-  // Called (on the watch's thread) after a bound window has gone away and everything was
-  // stopped; the command line ends its run on it.
+  // Called (on the watch's thread) when a bound window has gone away, before everything is
+  // stopped, so that whoever waits for the runs to end knows why they ended; the command line
+  // ends with a failure on it.
   void OnWindowGone(std::function<void()> callback);
 
  private:
