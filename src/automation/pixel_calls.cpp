@@ -171,16 +171,19 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
 }
 
 int PixelCalls::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
+  const std::optional<Image> image = CaptureImage(x1, y1, x2, y2);
+  return image && WriteBmpFile(file, *image) ? 1 : 0;
+}
+
+std::optional<Image> PixelCalls::CaptureImage(int x1, int y1, int x2, int y2) {
   x1 = Near(x1);
   y1 = Near(y1);
   x2 = Near(x2);
   y2 = Near(y2);
-  if (x2 <= x1 || y2 <= y1) return 0;
-  const Lease workspace(*this);
-  const PixelArea& area = workspace->area;
-  source_.ReadAreaInto({x1, y1, x2 - x1, y2 - y1}, workspace->area);
-  if (area.image.Empty() || InterruptionRequested()) return 0;
-  return WriteBmpFile(file, area.image) ? 1 : 0;
+  if (x2 <= x1 || y2 <= y1) return std::nullopt;
+  PixelArea area = source_.ReadArea({x1, y1, x2 - x1, y2 - y1});
+  if (area.image.Empty() || InterruptionRequested()) return std::nullopt;
+  return std::move(area.image);
 }
 
 }  // namespace qs

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "automation/platform_services.h"
@@ -29,11 +31,18 @@ class GuiHotkeys : public QObject {
   void ReleaseAll();
   const ProgramHotkeys& Hotkeys() const { return *hotkeys_; }
 
+  // A key a tool holds while it is open (the magnifier's arrows), under an id below
+  // ProgramHotkeys::kFirstId; each press runs `handler` on the GUI thread. False when the
+  // combination is held elsewhere (by the program's own hotkeys too).
+  bool RegisterToolKey(int id, int modifiers, int vk, std::function<void()> handler);
+  void UnregisterToolKey(int id);
+
  private:
   std::unique_ptr<HotkeyRegistry> registry_;
   std::unique_ptr<ProgramHotkeys> hotkeys_;
   std::unique_ptr<HotkeyDispatcher> dispatcher_;
   std::unique_ptr<HotkeyNotifier> notifier_;
+  std::map<int, std::function<void()>> tool_keys_;
 };
 
 }  // namespace qs
