@@ -61,6 +61,16 @@ class AutomationPlugin {
   virtual int Capture(int x1, int y1, int x2, int y2, const std::string& file) = 0;
   // The same rectangle as Capture, kept in memory: nullopt where Capture would answer 0.
   virtual std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) = 0;
+
+  // Reads the rectangle (both corners included) once for the calling thread: until its
+  // ReleaseFrame (or its next HoldFrame), that thread's GetColor, FindColorE, FindPicE and
+  // Capture calls whose rectangle lies inside it answer from those pixels, exactly as they
+  // would have answered at the moment of the hold; other calls, and other threads, read
+  // afresh. One read where a watch would make several. 1 when a frame is held. A thread lets
+  // go of its frame before it ends (FrameHold does), as a later thread may get its id. An
+  // object that cannot hold (the default) reads afresh every time.
+  virtual int HoldFrame(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) { return 0; }
+  virtual void ReleaseFrame() {}
 };
 
 }  // namespace qs

@@ -35,6 +35,20 @@ ScreenRect CornersIncluded(int x1, int y1, int x2, int y2) {
   return {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
 }
 
+// The part of `area` inside `bounds`; empty when they do not meet.
+ScreenRect Overlap(const ScreenRect& area, const ScreenRect& bounds) {
+  const ScreenRect relative =
+      ClipToBounds({area.x - bounds.x, area.y - bounds.y, area.width, area.height}, bounds.width, bounds.height);
+  if (relative.width == 0) return {};
+  return {relative.x + bounds.x, relative.y + bounds.y, relative.width, relative.height};
+}
+
+bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         std::int64_t{inner.x} + inner.width <= std::int64_t{outer.x} + outer.width &&
+         std::int64_t{inner.y} + inner.height <= std::int64_t{outer.y} + outer.height;
+}
+
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -82,23 +96,81 @@ void PixelCalls::ReturnWorkspace(std::unique_ptr<Workspace> workspace) {
   idle_workspaces_.push_back(std::move(workspace));
 }
 
-// A workspace for the length of one call; calls of different threads get different ones.
-class PixelCalls::Lease {
+PixelCalls::Workspace* PixelCalls::HeldCovering(const ScreenRect& region) {
+  std::lock_guard lock(mutex_);
+  for (HeldFrame& frame : held_) {
+    if (frame.thread == std::this_thread::get_id())
+      return Inside(region, frame.asked) ? frame.workspace.get() : nullptr;
+  }
+  return nullptr;
+}
+
+// The pixels of one call's rectangle: from this thread's held frame when it covers the
+// rectangle, else read afresh into a workspace taken for the length of the call (calls of
+// different threads get different ones). Either way Part() is the rectangle inside the
+// bounds, which is what a fresh read would have given.
+class PixelCalls::Pixels {
  public:
-  explicit Lease(PixelCalls& calls) : calls_(calls), workspace_(calls.TakeWorkspace()) {}
-  ~Lease() { calls_.ReturnWorkspace(std::move(workspace_)); }
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
-  Workspace* operator->() const { return workspace_.get(); }
+  Pixels(PixelCalls& calls, const ScreenRect& region) : calls_(calls), workspace_(calls.HeldCovering(region)) {
+    if (workspace_ == nullptr) {
+      leased_ = calls.TakeWorkspace();
+      workspace_ = leased_.get();
+      calls.source_.ReadAreaInto(region, workspace_->area);
+    }
+    part_ = Overlap(region, workspace_->area.rect);
+  }
+  ~Pixels() {
+    if (leased_) calls_.ReturnWorkspace(std::move(leased_));
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+  bool Empty() const { return part_.width == 0; }
+  const ScreenRect& Part() const { return part_; }
+  // What was read, of which Part() is a piece; image coordinates are relative to Origin().
+  const Image& Frame() const { return workspace_->area.image; }
+  ScreenPoint Origin() const { return {workspace_->area.rect.x, workspace_->area.rect.y}; }
+  PictureSearcher& Searcher() const { return workspace_->searcher; }
+  // Which held frame the pixels come from; 0 for a fresh read.
+  std::uint64_t FrameId() const { return leased_ ? 0 : workspace_->frame; }
 
  private:
   PixelCalls& calls_;
-  std::unique_ptr<Workspace> workspace_;
+  Workspace* workspace_;
+  std::unique_ptr<Workspace> leased_;
+  ScreenRect part_;
 };
 
+int PixelCalls::HoldFrame(int x1, int y1, int x2, int y2) {
+  ReleaseFrame();  // its workspace goes back first, so that the new frame can reuse the buffer
+  const ScreenRect asked = CornersIncluded(x1, y1, x2, y2);
+  if (asked.width == 0) return 0;
+  std::unique_ptr<Workspace> workspace = TakeWorkspace();
+  source_.ReadAreaInto(asked, workspace->area);
+  std::lock_guard lock(mutex_);
+  workspace->frame = ++holds_;
+  held_.push_back({std::this_thread::get_id(), asked, std::move(workspace)});
+  return 1;
+}
+
+void PixelCalls::ReleaseFrame() {
+  std::unique_ptr<Workspace> workspace;
+  {
+    std::lock_guard lock(mutex_);
+    const auto mine = std::find_if(held_.begin(), held_.end(),
+                                   [](const HeldFrame& frame) { return frame.thread == std::this_thread::get_id(); });
+    if (mine == held_.end()) return;
+    workspace = std::move(mine->workspace);
+    held_.erase(mine);
+  }
+  ReturnWorkspace(std::move(workspace));
+}
+
 std::string PixelCalls::GetColor(int x, int y) {
-  const PixelArea area = source_.ReadArea({Near(x), Near(y), 1, 1});
-  return area.image.Empty() ? "000000" : ColourTextOf(area.image.At(0, 0));
+  const Pixels pixels(*this, {Near(x), Near(y), 1, 1});
+  if (pixels.Empty()) return "000000";
+  const ScreenPoint origin = pixels.Origin();
+  return ColourTextOf(pixels.Frame().At(pixels.Part().x - origin.x, pixels.Part().y - origin.y));
 }
 
 std::string PixelCalls::FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity,
@@ -106,16 +178,16 @@ std::string PixelCalls::FindColorE(int x1, int y1, int x2, int y2, const std::st
   const std::optional<std::uint32_t> wanted = ParseColourText(colour);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
   if (!wanted || region.width == 0) return "-1|-1";
-  const Lease workspace(*this);
-  const PixelArea& area = workspace->area;
-  source_.ReadAreaInto(region, workspace->area);
-  if (area.image.Empty() || InterruptionRequested()) return "-1|-1";
-  // The region as given, in the coordinates of what was read: the search clips it itself, so
-  // that the centre of direction 4 stays where the caller put it.
-  const SearchRect relative{region.x - area.rect.x, region.y - area.rect.y, region.x + region.width - 1 - area.rect.x,
-                            region.y + region.height - 1 - area.rect.y};
-  const std::optional<FoundPoint> found = FindColour(area.image, relative, *wanted, similarity, direction);
-  return found ? PointText(found->x + area.rect.x, found->y + area.rect.y) : "-1|-1";
+  const Pixels pixels(*this, region);
+  if (pixels.Empty() || InterruptionRequested()) return "-1|-1";
+  // The region as given, in the coordinates of what was read: the search clips it itself (to
+  // what lies inside the bounds, all that was read of it), so that the centre of direction 4
+  // stays where the caller put it.
+  const ScreenPoint origin = pixels.Origin();
+  const SearchRect relative{region.x - origin.x, region.y - origin.y, region.x + region.width - 1 - origin.x,
+                            region.y + region.height - 1 - origin.y};
+  const std::optional<FoundPoint> found = FindColour(pixels.Frame(), relative, *wanted, similarity, direction);
+  return found ? PointText(found->x + origin.x, found->y + origin.y) : "-1|-1";
 }
 
 int PixelCalls::SetPath(const std::string& folder) {
@@ -153,21 +225,22 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
       tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
   if (!allowed || region.width == 0) return kNotFound;
-  const Lease workspace(*this);
-  const PixelArea& area = workspace->area;
-  source_.ReadAreaInto(region, workspace->area);
-  if (area.image.Empty() || InterruptionRequested()) return kNotFound;
+  const Pixels pixels(*this, region);
+  if (pixels.Empty() || InterruptionRequested()) return kNotFound;
   // A picture larger than what was read cannot be found there: it is not even decoded.
+  const ScreenRect& part = pixels.Part();
   const std::filesystem::path folder = Folder();
   std::vector<std::shared_ptr<const Picture>> loaded;
   for (const std::string& name : SplitText(pictures, "|")) {
-    loaded.push_back(IsPlainFileName(name) ? pictures_.Load(folder / name, area.rect.width, area.rect.height)
-                                           : nullptr);
+    loaded.push_back(IsPlainFileName(name) ? pictures_.Load(folder / name, part.width, part.height) : nullptr);
   }
-  const std::optional<PictureMatch> match = workspace->searcher.Find(
-      area.image, {0, 0, area.rect.width - 1, area.rect.height - 1}, loaded, *allowed, similarity, direction);
+  const ScreenPoint origin = pixels.Origin();
+  const std::optional<PictureMatch> match = pixels.Searcher().Find(
+      pixels.Frame(),
+      {part.x - origin.x, part.y - origin.y, part.x + part.width - 1 - origin.x, part.y + part.height - 1 - origin.y},
+      loaded, *allowed, similarity, direction, pixels.FrameId());
   if (!match) return kNotFound;
-  return std::to_string(match->index) + "|" + PointText(match->x + area.rect.x, match->y + area.rect.y);
+  return std::to_string(match->index) + "|" + PointText(match->x + origin.x, match->y + origin.y);
 }
 
 int PixelCalls::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
@@ -181,9 +254,18 @@ std::optional<Image> PixelCalls::CaptureImage(int x1, int y1, int x2, int y2) {
   x2 = Near(x2);
   y2 = Near(y2);
   if (x2 <= x1 || y2 <= y1) return std::nullopt;
-  PixelArea area = source_.ReadArea({x1, y1, x2 - x1, y2 - y1});
-  if (area.image.Empty() || InterruptionRequested()) return std::nullopt;
-  return std::move(area.image);
+  const Pixels pixels(*this, {x1, y1, x2 - x1, y2 - y1});
+  if (pixels.Empty() || InterruptionRequested()) return std::nullopt;
+  const ScreenRect& part = pixels.Part();
+  const ScreenPoint origin = pixels.Origin();
+  if (part.width == pixels.Frame().width && part.height == pixels.Frame().height) return pixels.Frame();
+  Image piece(part.width, part.height);  // a piece of a held frame
+  for (int y = 0; y < part.height; ++y) {
+    const auto row = pixels.Frame().pixels.begin() +
+                     static_cast<std::ptrdiff_t>(part.y - origin.y + y) * pixels.Frame().width + (part.x - origin.x);
+    std::copy(row, row + part.width, piece.pixels.begin() + static_cast<std::ptrdiff_t>(y) * part.width);
+  }
+  return piece;
 }
 
 }  // namespace qs

@@ -22,16 +22,22 @@
 // - MatchPicName: the names of the regular files of the picture folder that match the
 //   pattern ("*" any run of characters, "?" one character, ASCII letters in either case),
 //   sorted, joined by "|".
+// - HoldFrame / ReleaseFrame: a frame held by a thread (see AutomationPlugin::HoldFrame)
+//   answers that thread's calls whose rectangle (after the clamping above) lies inside the
+//   rectangle held; what lies outside the bounds reads as it would afresh. Each thread holds
+//   at most one frame; other threads never see it.
 // - A search stops as soon as the run that called it is asked to stop (InterruptionRequested)
 //   and then answers "not found"; an interrupted Capture writes nothing and answers 0.
 // Safe to call from several threads at once; searches of different threads run side by side.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "automation/pixel_source.h"
@@ -51,6 +57,8 @@ class PixelCalls {
                        double similarity, int direction);
   int Capture(int x1, int y1, int x2, int y2, const std::string& file);
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2);
+  int HoldFrame(int x1, int y1, int x2, int y2);
+  void ReleaseFrame();
 
  private:
   // What one call at a time works in: the pixels read, and a searcher with its buffers. Kept
@@ -58,18 +66,29 @@ class PixelCalls {
   struct Workspace {
     PixelArea area;
     PictureSearcher searcher;
+    std::uint64_t frame = 0;  // while held: which hold read `area`, for the searcher to know it
   };
-  class Lease;
+  // A frame one thread holds: the rectangle asked for, and its pixels in a workspace of its own.
+  struct HeldFrame {
+    std::thread::id thread;
+    ScreenRect asked;
+    std::unique_ptr<Workspace> workspace;
+  };
+  class Pixels;
 
   std::filesystem::path Folder() const;
   std::unique_ptr<Workspace> TakeWorkspace();
   void ReturnWorkspace(std::unique_ptr<Workspace> workspace);
+  // This thread's held frame when it covers `region`, else nullptr.
+  Workspace* HeldCovering(const ScreenRect& region);
 
   PixelSource& source_;
   PictureCache pictures_;
-  mutable std::mutex mutex_;  // the two below
+  mutable std::mutex mutex_;  // the four below
   std::string folder_;
   std::vector<std::unique_ptr<Workspace>> idle_workspaces_;
+  std::vector<HeldFrame> held_;
+  std::uint64_t holds_ = 0;
 };
 
 // True when `name` matches `pattern`: "*" any run of characters, "?" one (UTF-8) character,

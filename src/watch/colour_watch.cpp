@@ -5,6 +5,7 @@
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "core/text_split.h"
+#include "script/coordinates.h"
 #include "watch/colour_text.h"
 #include "watch/point_colour.h"
 
@@ -62,6 +63,15 @@ class ColourProbe : public MonitorProbe {
       }
     }
     return std::nullopt;
+  }
+
+  // The 3 x 3 pixels around the condition's point, which hold what GetColor and the probe read.
+  std::optional<PixelRegion> Area(int n) const override {
+    const std::string point = PieceOf(env_.controls.Text(Condition(n)), "|", 1);
+    const int x = ReadTruncatedInt(PieceOf(point, ",", 1));
+    const int y = ReadTruncatedInt(PieceOf(point, ",", 2));
+    return PixelRegion{OffsetCoordinate(x, -1), OffsetCoordinate(y, -1), OffsetCoordinate(x, 1),
+                       OffsetCoordinate(y, 1)};
   }
 
   std::optional<ActionPoint> Evaluate(int n) override {

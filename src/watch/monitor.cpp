@@ -1,6 +1,7 @@
 #include "watch/monitor.h"
 
 #include <chrono>
+#include <vector>
 
 #include "core/interruption.h"
 #include "core/number_text.h"
@@ -158,17 +159,41 @@ void Monitor::RunPasses(RunSession& session) {
     while (texts_.paused->load()) {
       if (!Pause(kPausePoll, stop)) return;
     }
+    // The conditions read their pixels from one capture: of all that remain while nothing
+    // pauses between them, else of one condition at a time. An action may change the window,
+    // so whatever follows it reads afresh; nothing is held through a pause.
+    std::optional<FrameHold> frame;
+    bool frame_covers_rest = false;
     for (int n = 1; n <= 4; ++n) {
-      if (!env_.controls.Checked(Control("选择框_", "条件", n))) continue;
+      if (!Ticked(n)) continue;
+      // The pauses are read afresh each time, so edits take effect during the run.
+      const std::chrono::milliseconds gap = Milliseconds(env_.controls, "编辑框_条件间延时");
+      if (!frame) frame_covers_rest = HoldFrame(n, gap.count() == 0, frame);
       const std::optional<ActionPoint> point = probe_->Evaluate(n);
+      if (point || !frame_covers_rest) frame.reset();
       if (stop.stop_requested()) return;  // a probe cut short by the stop decides nothing
       if (point && !RunAction(session, n, *point)) return;
-      // The pauses are read afresh each time, so edits take effect during the run.
-      if (n < 4 && !Pause(Milliseconds(env_.controls, "编辑框_条件间延时"), stop)) return;
+      if (n < 4 && !Pause(gap, stop)) return;
     }
+    frame.reset();
     if (!Pause(Milliseconds(env_.controls, texts_.pass_interval), stop)) return;
     probe_->PassEnded();
   }
+}
+
+bool Monitor::Ticked(int n) const { return env_.controls.Checked(Control("选择框_", "条件", n)); }
+
+bool Monitor::HoldFrame(int n, bool rest_of_pass, std::optional<FrameHold>& frame) const {
+  const std::optional<PixelRegion> own = probe_->Area(n);
+  if (!own) return false;
+  std::vector<PixelRegion> regions{*own};
+  for (int m = n + 1; rest_of_pass && m <= 4; ++m) {
+    if (!Ticked(m)) continue;
+    if (const std::optional<PixelRegion> area = probe_->Area(m)) regions.push_back(*area);
+  }
+  const std::optional<PixelRegion> all = CombinedRegion(regions);
+  frame.emplace(env_.automation.Get(), all ? *all : *own);
+  return all && regions.size() > 1;
 }
 
 bool Monitor::RunAction(RunSession& session, int n, const ActionPoint& point) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -52,6 +53,10 @@ class Monitor {
  private:
   void Loop(std::stop_token stop);
   void RunPasses(RunSession& session);
+  bool Ticked(int n) const;
+  // Holds in `frame` what condition `n` reads, with what the ticked conditions after it read
+  // when `rest_of_pass` and one capture of them all pays off; true when the frame covers them.
+  bool HoldFrame(int n, bool rest_of_pass, std::optional<FrameHold>& frame) const;
   // False when the action ended the monitor.
   bool RunAction(RunSession& session, int n, const ActionPoint& point);
   // Ends the monitor from its own thread as a stop would, unless a stop or a new start came

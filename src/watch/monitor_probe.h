@@ -5,6 +5,7 @@
 #include <string>
 
 #include "automation/automation_plugin.h"
+#include "automation/frame_hold.h"
 #include "runner/message_box.h"
 #include "runner/run_mode.h"
 
@@ -51,6 +52,9 @@ class MonitorProbe {
   // First thing on the monitor's thread, with its new automation object in the slot: reads
   // what holds for the whole run and checks the conditions. A message ends the monitor.
   virtual std::optional<MonitorMessage> Prepare(AutomationPlugin* plugin) = 0;
+  // The pixels ticked condition `n` reads, so that the monitor can read them ahead in one go;
+  // nullopt when it cannot say (its probes then read afresh).
+  virtual std::optional<PixelRegion> Area(int n) const = 0;
   // Probes ticked condition `n` and logs what it saw; the action's point when the condition holds.
   virtual std::optional<ActionPoint> Evaluate(int n) = 0;
   // After the pause at the end of each pass.

@@ -62,6 +62,9 @@ class PictureProbe : public MonitorProbe {
     return std::nullopt;
   }
 
+  // Every condition searches the same rectangle.
+  std::optional<PixelRegion> Area(int) const override { return PixelRegion{x1_, y1_, x2_, y2_}; }
+
   std::optional<ActionPoint> Evaluate(int n) override {
     const ControlModel& c = env_.controls;
     const std::string pictures = c.Text(Condition(n));

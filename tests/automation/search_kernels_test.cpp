@@ -28,9 +28,9 @@ TEST(GreySurvivorsTest, TheWideVersionAgreesWithThePlainOneAtEveryAllowance) {
       for (int i = 0; i < probe_count; ++i) {
         const auto low = static_cast<std::uint32_t>(next() % 200);
         const std::uint32_t high = low + static_cast<std::uint32_t>(next() % 120);
-        probes.push_back({static_cast<std::ptrdiff_t>(next() % kRows / 2) * kStride +
-                              static_cast<std::ptrdiff_t>(next() % 64),
-                          low * 0x01010101u, (high > 255 ? 255 : high) * 0x01010101u});
+        probes.push_back(
+            {static_cast<std::ptrdiff_t>(next() % kRows / 2) * kStride + static_cast<std::ptrdiff_t>(next() % 64),
+             low * 0x01010101u, (high > 255 ? 255 : high) * 0x01010101u});
       }
       std::uint32_t wide[kBlocks];
       std::uint32_t plain[kBlocks];

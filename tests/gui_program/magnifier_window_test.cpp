@@ -1,6 +1,7 @@
 // The magnifier from the screenshot tool: 按钮_放大镜 opens and closes it with its caption
 // alternating, the view follows the pointer, the arrow keys belong to it while it is open and
-// move the pointer by one pixel, and closing gives them back with the user's hotkeys working.
+// move the pointer by one pixel, and closing gives them back with the user's hotkeys working. A
+// capture, or closing the tool, closes it too.
 #include <QAbstractButton>
 #include <QLabel>
 
@@ -69,9 +70,17 @@ TEST_F(MagnifierWindowTest, OpensFromTheScreenshotToolTakesTheArrowsAndGivesThem
   EXPECT_EQ(Controls().Text("标签_状态"), "  程序已停止");
 }
 
-TEST_F(MagnifierWindowTest, ClosingTheScreenshotToolClosesTheMagnifier) {
+TEST_F(MagnifierWindowTest, ACaptureOrClosingTheScreenshotToolClosesTheMagnifier) {
+  constexpr int kOne = 0x31;
   Start();
   Click("按钮_截图");
+  ClickMagnifierButton();
+  ASSERT_NE(windows->MagnifierWindow(), nullptr);
+  ASSERT_TRUE(Press(kHotkeyCtrl, kOne));  // the capture's hotkey: the still must not show it
+  EXPECT_EQ(windows->MagnifierWindow(), nullptr);
+  EXPECT_EQ(MagnifierButtonText(), "打开放大镜");
+  EXPECT_FALSE(desktop->PressHotkey(kHotkeyNoModifier, kRight));
+
   ClickMagnifierButton();
   ASSERT_NE(windows->MagnifierWindow(), nullptr);
   windows->Companion("截图工具")->close();

@@ -99,6 +99,35 @@ TEST_F(X11HotkeysTest, PressesArriveWhateverLocksAreOn) {
   }));  // released combinations reach the focus again
 }
 
+// A pressed hotkey's grab would take every key until the hotkey is let go, so a run started
+// by it would type its first keys, and a run stopped by it let go of its held keys, into this
+// program instead of the window with the focus.
+TEST_F(X11HotkeysTest, KeysPressedWhileAHotkeyIsHeldReachTheFocus) {
+  auto window = MakeWindow(100, 100, 200, 200, 0xFFFFFF);
+  window->Focus();
+  std::unique_ptr<HotkeyRegistry> hotkeys = platform_->CreateHotkeys();
+  ASSERT_TRUE(hotkeys->Register(33001, kHotkeyCtrl, 0x79));  // Ctrl+F10
+  Keyboard keyboard;
+  keyboard.Down(XK_Control_L);
+  keyboard.Down(XK_F10);
+  EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{33001}));
+  keyboard.Tap({XK_a});
+  EXPECT_TRUE(window->WaitForEvents([](const auto& events) {
+    bool pressed = false;
+    for (const Received& e : events) {
+      if (e.base_keysym != XK_a) continue;
+      if (e.type == x11::kKeyPressEvent) pressed = true;
+      if (e.type == x11::kKeyReleaseEvent && pressed) return true;
+    }
+    return false;
+  }));
+  keyboard.Up(XK_F10);
+  keyboard.Up(XK_Control_L);
+  // The hold ended with the release, which the grab no longer saw: the next press counts.
+  keyboard.Tap({XK_Control_L, XK_F10});
+  EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{33001}));
+}
+
 TEST_F(X11HotkeysTest, ACombinationHeldByAnotherClientFails) {
   std::unique_ptr<HotkeyRegistry> first = platform_->CreateHotkeys();
   std::unique_ptr<HotkeyRegistry> second = platform_->CreateHotkeys();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "automation/x11/x11_automation.h"
 #include "core/bmp_file.h"
@@ -55,6 +57,36 @@ TEST_F(X11PixelsTest, BackgroundModesReadTheWindowPartOffTheScreen) {
   ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "normal", 0), 1);
   EXPECT_EQ(plugin_->GetColor(105, 55), "E01020");
   EXPECT_EQ(plugin_->GetColor(205, 55), "000000");  // not on the screen
+}
+
+// A frame the automation object holds answers as fresh calls do, in each kind of display mode,
+// where the window lies partly off the screen and beyond its edges.
+TEST_F(X11PixelsTest, AHeldFrameAnswersAsFreshCalls) {
+  auto window = MarkedWindow(kScreenWidth - 150, 300);
+  window->Fill(200, 50, 10, 10, kMark);  // past the screen's edge
+  const auto answers = [&] {
+    return std::vector<std::string>{
+        plugin_->GetColor(105, 55),
+        plugin_->GetColor(205, 55),
+        plugin_->GetColor(300, 10),
+        plugin_->FindColorE(0, 0, 299, 199, "E01020", 1.0, 0),
+        plugin_->FindColorE(0, 0, 299, 199, "E01020", 1.0, 3),
+        plugin_->FindColorE(-1, -1, 1, 1, "336699", 0.9, 4),
+        plugin_->FindColorE(204, 54, 206, 56, "E01020", 1.0, 4),
+    };
+  };
+  for (const char* mode : {"normal", "dx2"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(plugin_->BindWindow(window->Id(), mode, "normal", "normal", 0), 1);
+    if (std::string(mode) != "normal") {
+      ASSERT_TRUE(WaitFor([&] { return plugin_->GetColor(205, 55) == "E01020"; })) << plugin_->GetColor(205, 55);
+    }
+    const std::vector<std::string> fresh = answers();
+    ASSERT_EQ(plugin_->HoldFrame(-10, -10, 310, 210), 1);
+    EXPECT_EQ(answers(), fresh);
+    plugin_->ReleaseFrame();
+    EXPECT_EQ(fresh[0], "E01020");
+  }
 }
 
 TEST_F(X11PixelsTest, FindPicAndCaptureWithPictureFiles) {

@@ -71,7 +71,8 @@ std::map<std::string, Case>& Cases() {
 }
 
 Case PlantedCase(int width, int height, int size, bool transparent, double similarity) {
-  Case c{adversarial::BusyScreen(width, height, 1), MakePicture(size, transparent), kTolerance, similarity, std::nullopt};
+  Case c{adversarial::BusyScreen(width, height, 1), MakePicture(size, transparent), kTolerance, similarity,
+         std::nullopt};
   const int x = width - size - 11;
   const int y = height - size - 7;
   for (int py = 0; py < size; ++py) {

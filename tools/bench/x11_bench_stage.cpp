@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -143,12 +144,35 @@ RawShm::~RawShm() {
 
 bool RawShm::Get(Drawable drawable) { return XShmGetImage(display_, drawable, image_, 0, 0, AllPlanes) != 0; }
 
+bool RawShm::GetArea(Drawable drawable, int x, int y, int width, int height, Image& out) {
+  // A header of the area's size over the same segment: the server writes the rows packed.
+  XImage area = *image_;
+  area.width = width;
+  area.height = height;
+  area.bytes_per_line = width * 4;
+  if (image_->bits_per_pixel != 32 || XShmGetImage(display_, drawable, &area, x, y, AllPlanes) == 0) return false;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const auto* source = reinterpret_cast<const std::uint32_t*>(segment_.shmaddr);
+  for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = source[i] & 0xFFFFFFu;
+  return true;
+}
+
 Image RawShm::ToImage() const {
   Image out(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) out.At(x, y) = static_cast<std::uint32_t>(XGetPixel(image_, x, y)) & 0xFFFFFFu;
   }
   return out;
+}
+
+double Seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 bool RunXdotool(const std::vector<std::string>& arguments) {

@@ -8,6 +8,8 @@
 #include <X11/extensions/XShm.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +73,10 @@ class RawShm {
   bool Ready() const { return image_ != nullptr; }
   // Reads (0, 0, kWidth, kHeight) of `drawable` into the segment.
   bool Get(Drawable drawable);
+  // Reads the rectangle (inside kWidth x kHeight) of `drawable` through the segment into
+  // `out` (0x00RRGGBB, its buffer reused): what a capture of an area costs at least. Expects
+  // 32-bit pixels, as the bench's server has.
+  bool GetArea(Drawable drawable, int x, int y, int width, int height, Image& out);
   // The last read as an image (0x00RRGGBB), for the search the peers run.
   Image ToImage() const;
 
@@ -79,6 +85,11 @@ class RawShm {
   XShmSegmentInfo segment_{};
   XImage* image_ = nullptr;
 };
+
+// Seconds of a steady-clock span, and the median of figures (0 for none): what the
+// benchmarks beside the stage report.
+double Seconds(std::chrono::steady_clock::duration span);
+double Median(std::vector<double> values);
 
 // Runs xdotool with `arguments` on the stage's display and waits for it; false when it could
 // not run or failed.

@@ -23,16 +23,10 @@ namespace {
 
 using qs::bench::kHeight;
 using qs::bench::kWidth;
+using qs::bench::Median;
+using qs::bench::Seconds;
 using qs::bench::TheStage;
 using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Times `ours` and then `peer` once per iteration (the benchmark's own time is ours) and
 // reports both medians and their ratio. Either returns false when it went wrong.

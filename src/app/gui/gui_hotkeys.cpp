@@ -18,10 +18,7 @@ GuiHotkeys::GuiHotkeys(PlatformServices& platform, ControlModel& main_controls,
       notifier_.get(), &HotkeyNotifier::pressed, this,
       [this](int id) {
         if (dispatcher_->HotkeyEvent(id)) return;
-        if (auto tool = tool_keys_.find(id); tool != tool_keys_.end()) {
-          const auto handler = tool->second;  // it may give its key back
-          handler();
-        }
+        if (auto tool = tool_hotkeys_.find(id); tool != tool_hotkeys_.end()) tool->second();
       },
       Qt::QueuedConnection);
 }
@@ -36,25 +33,24 @@ void GuiHotkeys::Register(const std::filesystem::path& config) {
   notifier_->Drain();  // presses read off the connection while registering
 }
 
-void GuiHotkeys::ReleaseAll() {
-  hotkeys_->ReleaseAll();
-  for (const auto& [id, handler] : tool_keys_) registry_->Unregister(id);
-  tool_keys_.clear();
-  if (notifier_) notifier_->Drain();
-}
-
-bool GuiHotkeys::RegisterToolKey(int id, int modifiers, int vk, std::function<void()> handler) {
-  if (id >= ProgramHotkeys::kFirstId || tool_keys_.contains(id)) return false;
+bool GuiHotkeys::RegisterToolHotkey(int id, int modifiers, int vk, std::function<void()> handler) {
+  if (id >= ProgramHotkeys::kFirstId || tool_hotkeys_.count(id) != 0) return false;
   const bool registered = registry_->Register(id, modifiers, vk);
-  if (registered) tool_keys_[id] = std::move(handler);
   notifier_->Drain();
+  if (registered) tool_hotkeys_[id] = std::move(handler);
   return registered;
 }
 
-void GuiHotkeys::UnregisterToolKey(int id) {
-  if (tool_keys_.erase(id) == 0) return;
+void GuiHotkeys::UnregisterToolHotkey(int id) {
+  if (tool_hotkeys_.erase(id) == 0) return;
   registry_->Unregister(id);
-  notifier_->Drain();
+  if (notifier_) notifier_->Drain();
+}
+
+void GuiHotkeys::ReleaseAll() {
+  while (!tool_hotkeys_.empty()) UnregisterToolHotkey(tool_hotkeys_.begin()->first);
+  hotkeys_->ReleaseAll();
+  if (notifier_) notifier_->Drain();
 }
 
 }  // namespace qs

@@ -31,18 +31,17 @@ class GuiHotkeys : public QObject {
   void ReleaseAll();
   const ProgramHotkeys& Hotkeys() const { return *hotkeys_; }
 
-  // A key a tool holds while it is open (the magnifier's arrows), under an id below
-  // ProgramHotkeys::kFirstId; each press runs `handler` on the GUI thread. False when the
-  // combination is held elsewhere (by the program's own hotkeys too).
-  bool RegisterToolKey(int id, int modifiers, int vk, std::function<void()> handler);
-  void UnregisterToolKey(int id);
+  // A hotkey of a tool, held while the tool is open: `id` below ProgramHotkeys::kFirstId, its
+  // presses run `handler` on the GUI thread. False when the desktop refused it.
+  bool RegisterToolHotkey(int id, int modifiers, int vk, std::function<void()> handler);
+  void UnregisterToolHotkey(int id);
 
  private:
   std::unique_ptr<HotkeyRegistry> registry_;
   std::unique_ptr<ProgramHotkeys> hotkeys_;
   std::unique_ptr<HotkeyDispatcher> dispatcher_;
   std::unique_ptr<HotkeyNotifier> notifier_;
-  std::map<int, std::function<void()>> tool_keys_;
+  std::map<int, std::function<void()>> tool_hotkeys_;
 };
 
 }  // namespace qs

@@ -48,8 +48,9 @@ void MagnifierTool::Open() {
   PlatformServices& platform = program_.Env().platform;
   for (std::size_t i = 0; i < kArrows.size(); ++i) {
     const int vk = kArrows[i];
-    hotkeys_.RegisterToolKey(kFirstArrowId + static_cast<int>(i), kHotkeyNoModifier, vk,
-                             [&platform, vk] { platform.MovePointer(NudgedPointer(platform.CursorPosition(), vk)); });
+    hotkeys_.RegisterToolHotkey(kFirstArrowId + static_cast<int>(i), kHotkeyNoModifier, vk, [&platform, vk] {
+      platform.MovePointer(NudgedPointer(platform.CursorPosition(), vk));
+    });
   }
   Refresh();
   window_->show();
@@ -66,7 +67,7 @@ void MagnifierTool::Close() {
 }
 
 void MagnifierTool::ReleaseArrows() {
-  for (std::size_t i = 0; i < kArrows.size(); ++i) hotkeys_.UnregisterToolKey(kFirstArrowId + static_cast<int>(i));
+  for (std::size_t i = 0; i < kArrows.size(); ++i) hotkeys_.UnregisterToolHotkey(kFirstArrowId + static_cast<int>(i));
 }
 
 void MagnifierTool::Refresh() {

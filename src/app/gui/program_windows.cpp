@@ -14,6 +14,7 @@
 #include "app/gui/magnifier_tool.h"
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
+#include "app/gui/screen_tools.h"
 #include "app/gui/script_file_dialogs.h"
 #include "app/gui/update_notice.h"
 #include "app/program/program.h"
@@ -122,6 +123,7 @@ void ProgramWindows::ShutDown() {
   program_.Monitors().OnColourShown(nullptr);
   magnifier_.reset();  // gives its keys back without registering the user's again
   hotkeys_->ReleaseAll();
+  if (screen_tools_) screen_tools_->Detach();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
   companions_.clear();
   CloseDebugWindow();
@@ -343,11 +345,19 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
     if (id == kScreenshotTool) CloseMagnifier();
     auto it = companions_.find(id);
     if (it == companions_.end()) return;
+    if (id == kScreenshotTool) screen_tools_->Detach();
     DeleteLater(std::move(it->second));
     companions_.erase(it);
   });
   if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
   if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
+  if (id == kScreenshotTool) {
+    if (!screen_tools_) {
+      screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
+      screen_tools_->OnCaptureStart([this] { CloseMagnifier(); });  // the still must not show it
+    }
+    screen_tools_->Attach(*window);
+  }
   connect(window.get(), &ControlWindow::userAction, this,
           [this, id](const QString&, const QString& control) { OnCompanionAction(id, control); });
   window->show();
@@ -389,6 +399,8 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
     }
   } else if (id == kScreenshotTool && control == "按钮_放大镜") {
     ToggleMagnifier();
+  } else if (id == kScreenshotTool) {
+    screen_tools_->OnAction(control);
   } else if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
     SaveHotkeysClicked();
   } else if (id == kHotkeyWindow && control == "按钮_快捷键关闭") {

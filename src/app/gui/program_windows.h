@@ -20,6 +20,7 @@ class GuiHotkeys;
 class MagnifierTool;
 class Program;
 class QtMessageBoxes;
+class ScreenTools;
 class StepEditorActions;
 
 // The program's windows over one Program: the main window (start-up and shut-down, its
@@ -56,6 +57,8 @@ class ProgramWindows : public QObject {
   void ToggleMagnifier();
   // The magnifier's window while it is open, else nullptr.
   ControlWindow* MagnifierWindow() const;
+  // The screenshot tool's capture and pictures, made when the tool first opens; else nullptr.
+  ScreenTools* Screenshots() const { return screen_tools_.get(); }
 
   std::filesystem::path SettingsPath() const;
   const GuiHotkeys& Hotkeys() const { return *hotkeys_; }
@@ -98,6 +101,7 @@ class ProgramWindows : public QObject {
   std::unique_ptr<ControlWindow> debug_;
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
+  std::unique_ptr<ScreenTools> screen_tools_;  // over the screenshot tool's model
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;

@@ -366,13 +366,21 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const Sear
 
 std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect region,
                                                   const std::vector<std::shared_ptr<const Picture>>& pictures,
-                                                  std::uint32_t tolerance, double similarity, int direction) {
+                                                  std::uint32_t tolerance, double similarity, int direction,
+                                                  std::uint64_t frame) {
   if (image.Empty()) return std::nullopt;
   const SearchRect clipped{std::max(region.x1, 0), std::max(region.y1, 0), std::min(region.x2, image.width - 1),
                            std::min(region.y2, image.height - 1)};
   if (clipped.x1 > clipped.x2 || clipped.y1 > clipped.y2) return std::nullopt;
-  grey_ready_ = false;
-  colours_ready_ = false;
+  const bool same_pixels = frame != 0 && frame == prepared_frame_ && clipped.x1 == prepared_region_.x1 &&
+                           clipped.y1 == prepared_region_.y1 && clipped.x2 == prepared_region_.x2 &&
+                           clipped.y2 == prepared_region_.y2;
+  if (!same_pixels) {
+    grey_ready_ = false;
+    colours_ready_ = false;
+  }
+  prepared_frame_ = frame;
+  prepared_region_ = clipped;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i] == nullptr) continue;
     if (InterruptionRequested()) return std::nullopt;

@@ -87,11 +87,16 @@ struct PictureMatch {
 //
 // The search looks at InterruptionRequested() every few hundred microseconds of work and
 // answers nullopt at once when the run that called it wants to stop.
+//
+// `frame` names the pixels searched when the caller knows they have not changed since its
+// last search: a search of the same nonzero frame and region as the one before reuses what
+// that one prepared of them (a sample of their colours, their one-byte plane), as the
+// searches of a monitor's pass do in the one frame it holds. 0: prepared afresh.
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
                                    const std::vector<std::shared_ptr<const Picture>>& pictures, std::uint32_t tolerance,
-                                   double similarity, int direction);
+                                   double similarity, int direction, std::uint64_t frame = 0);
 
  private:
   // Found, not there, or cut short by a stop request.
@@ -123,6 +128,9 @@ class PictureSearcher {
   static constexpr std::size_t kColourTableSize = 17 * 17 * 17;
   std::vector<int> colour_counts_;
   bool colours_ready_ = false;
+  // What the prepared buffers above were made from.
+  std::uint64_t prepared_frame_ = 0;
+  SearchRect prepared_region_;
 };
 
 // ceil(similarity * opaque), with similarity clamped to 0..1 and a margin of 1e-9 against

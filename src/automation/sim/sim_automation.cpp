@@ -318,6 +318,7 @@ void SimAutomation::PaintLocked(Image& out, const ScreenRect& area, WindowHandle
 
 PixelArea SimAutomation::ReadArea(const ScreenRect& area) {
   std::lock_guard lock(desktop_->mutex_);
+  ++desktop_->pixel_reads_;
   if (const WindowHandle bound = desktop_->binding_.window; bound != 0) {
     const SimWindow* window = desktop_->FindLocked(bound);
     if (window == nullptr) return {};
@@ -366,5 +367,9 @@ int SimAutomation::Capture(int x1, int y1, int x2, int y2, const std::string& fi
 std::optional<Image> SimAutomation::CaptureImage(int x1, int y1, int x2, int y2) {
   return pixels_.CaptureImage(x1, y1, x2, y2);
 }
+
+int SimAutomation::HoldFrame(int x1, int y1, int x2, int y2) { return pixels_.HoldFrame(x1, y1, x2, y2); }
+
+void SimAutomation::ReleaseFrame() { pixels_.ReleaseFrame(); }
 
 }  // namespace qs

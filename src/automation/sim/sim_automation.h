@@ -16,8 +16,9 @@
 //   to the bound window, or while unbound to the focus window.
 // - SetWindowState knows 1 (activate), 2 (minimize, which also takes the focus away) and
 //   5 (restore); any other state changes nothing and returns 0.
-// - GetColor, FindColorE, SetPath, MatchPicName, FindPicE and Capture are the pixel calls
-//   shared with the real backends (PixelCalls). They read the bound window's own pixels
+// - GetColor, FindColorE, SetPath, MatchPicName, FindPicE, Capture, HoldFrame and ReleaseFrame
+//   are the pixel calls shared with the real backends (PixelCalls); every read of pixels is
+//   counted (SimulatedDesktop::PixelReads). They read the bound window's own pixels
 //   (children are not composed in), or, in a display mode the window refuses
 //   (SimulatedDesktop::SetScreenOnlyModes), what the screen shows at its client area; while
 //   unbound they read the screen: the deepest visible window at each point, black where there
@@ -83,6 +84,8 @@ class SimAutomation : public AutomationPlugin, private PixelSource {
                        double similarity, int direction) override;
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) override;
+  int HoldFrame(int x1, int y1, int x2, int y2) override;
+  void ReleaseFrame() override;
 
  private:
   enum class MouseFamily { kNormal, kDx, kWindows };

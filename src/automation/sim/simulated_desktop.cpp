@@ -124,6 +124,11 @@ std::set<int> SimulatedDesktop::HeldButtons() const {
   return held_buttons_;
 }
 
+std::uint64_t SimulatedDesktop::PixelReads() const {
+  std::lock_guard lock(mutex_);
+  return pixel_reads_;
+}
+
 WindowHandle SimulatedDesktop::BoundWindow() const {
   std::lock_guard lock(mutex_);
   return binding_.window;

@@ -99,6 +99,10 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::set<int> HeldKeys() const;
   std::set<int> HeldButtons() const;
 
+  // How often automation objects of this desktop read pixels (each GetColor, search, capture
+  // or held frame that read afresh): what a capture of the real screen would cost.
+  std::uint64_t PixelReads() const;
+
   // The binding every automation object of this desktop acts on (0 = unbound).
   WindowHandle BoundWindow() const;
 
@@ -154,6 +158,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   Binding binding_;
   std::deque<SimInput> inputs_;  // the latest kKeptInputs
   std::array<std::uint64_t, kSimInputKinds> input_counts_{};
+  std::uint64_t pixel_reads_ = 0;
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
   std::set<WindowHandle> framed_;

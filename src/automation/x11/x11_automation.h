@@ -64,6 +64,8 @@ class X11Automation : public AutomationPlugin, private PixelSource {
                        double similarity, int direction) override;
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) override;
+  int HoldFrame(int x1, int y1, int x2, int y2) override;
+  void ReleaseFrame() override;
 
   // The rectangle (bound-window client or screen coordinates) as the display mode reads it;
   // parts that cannot be read are black. The image is this object's, valid until its next

@@ -1,6 +1,7 @@
 #include "automation/x11/x11_hotkeys.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include "automation/x11/x11_keys.h"
@@ -37,6 +38,25 @@ X11HotkeyRegistry::X11HotkeyRegistry(DisplayPtr display, AutoRepeat repeat) : di
   Bool detectable = False;
   if (repeat == AutoRepeat::kAsked) XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
   repeats_as_pairs_ = detectable == False;
+  WatchReleases();
+}
+
+void X11HotkeyRegistry::WatchReleases() {
+  Display* d = display_.get();
+  int opcode = 0;
+  int first_event = 0;
+  int first_error = 0;
+  if (!XQueryExtension(d, "XInputExtension", &opcode, &first_event, &first_error)) return;
+  // Raw events reach a client whoever has the keyboard from version 2.1 on.
+  int major = 2;
+  int minor = 2;
+  if (XIQueryVersion(d, &major, &minor) != Success || (major == 2 && minor < 1)) return;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyRelease);
+  XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+  ErrorTrap trap(d);
+  XISelectEvents(d, DefaultRootWindow(d), &mask, 1);
+  if (trap.Check() == 0) xi_opcode_ = opcode;
 }
 
 X11HotkeyRegistry::~X11HotkeyRegistry() {
@@ -120,31 +140,56 @@ bool X11HotkeyRegistry::TakeRepeatPressLocked(const XKeyEvent& release) {
   return true;
 }
 
+bool X11HotkeyRegistry::TakeRawReleaseLocked(XEvent& event) {
+  if (xi_opcode_ < 0 || event.type != GenericEvent || event.xcookie.extension != xi_opcode_) return false;
+  Display* d = display_.get();
+  if (XGetEventData(d, &event.xcookie)) {
+    if (event.xcookie.evtype == XI_RawKeyRelease) {
+      held_.erase(static_cast<KeyCode>(static_cast<const XIRawEvent*>(event.xcookie.data)->detail));
+    }
+    XFreeEventData(d, &event.xcookie);
+  }
+  return true;
+}
+
 std::vector<int> X11HotkeyRegistry::TakePresses() {
   std::lock_guard lock(mutex_);
   std::vector<int> presses;
   if (!display_) return presses;
   Display* d = display_.get();
   const unsigned int relevant = ControlMask | ShiftMask | alt_mask_;
-  while (XPending(d) > 0) {
-    XEvent event{};
-    XNextEvent(d, &event);
-    if (event.type != kKeyPressEvent && event.type != kKeyReleaseEvent) continue;
-    const auto code = static_cast<KeyCode>(event.xkey.keycode);
-    if (event.type == kKeyReleaseEvent) {
-      if (repeats_as_pairs_ && held_.contains(code) && TakeRepeatPressLocked(event.xkey)) continue;
-      held_.erase(code);
-      continue;
-    }
-    if (held_.contains(code)) continue;  // a repeat of a key already reported
-    for (const auto& [id, grab] : grabs_) {
-      if (grab.code == code && grab.modifiers == (event.xkey.state & relevant)) {
-        held_.insert(code);
-        presses.push_back(id);
-        break;
+  bool let_go = false;
+  do {
+    let_go = false;
+    while (XPending(d) > 0) {
+      XEvent event{};
+      XNextEvent(d, &event);
+      if (TakeRawReleaseLocked(event)) continue;
+      if (event.type != kKeyPressEvent && event.type != kKeyReleaseEvent) continue;
+      const auto code = static_cast<KeyCode>(event.xkey.keycode);
+      if (event.type == kKeyReleaseEvent) {
+        if (repeats_as_pairs_ && held_.contains(code) && TakeRepeatPressLocked(event.xkey)) continue;
+        held_.erase(code);
+        continue;
+      }
+      // The press made the grab take the whole keyboard until the key is let go: keys typed
+      // or let go meanwhile (a run's keys, a stop's releases) would come here instead of to
+      // the window with the focus. Seeing releases without the grab, it lets go at once.
+      let_go = let_go || xi_opcode_ >= 0;
+      if (held_.contains(code)) continue;  // a repeat of a key already reported
+      for (const auto& [id, grab] : grabs_) {
+        if (grab.code == code && grab.modifiers == (event.xkey.state & relevant)) {
+          held_.insert(code);
+          presses.push_back(id);
+          break;
+        }
       }
     }
-  }
+    if (let_go) {
+      XUngrabKeyboard(d, CurrentTime);
+      XSync(d, False);  // before any press is acted on; events read meanwhile are taken above
+    }
+  } while (let_go);
   return presses;
 }
 

@@ -23,6 +23,11 @@ namespace qs::x11 {
 // detectable auto-repeat sends each repeat as a release and a press with one time stamp; there
 // such a pair is dropped as well when the press has already arrived with the release (a new
 // press within the millisecond of the release passes for a repeat there).
+//
+// A press makes the grab take the whole keyboard until the key is let go. The registry lets go
+// of it at once, so that keys pressed and let go meanwhile (a run's keys, a stop's releases)
+// reach the window with the focus, and hears the release through the input extension's raw
+// events; that window sees the hotkey's release alone.
 class X11HotkeyRegistry : public HotkeyRegistry {
  public:
   // How the server reports a held key's repeats. kAsked asks for detectable auto-repeat;
@@ -46,6 +51,10 @@ class X11HotkeyRegistry : public HotkeyRegistry {
   std::vector<unsigned int> LockVariantsLocked() const;
   // True when `release` and the press queued right after it are one auto-repeat; takes the press.
   bool TakeRepeatPressLocked(const XKeyEvent& release);
+  // Asks for the raw key releases of every keyboard, which arrive while others have the keyboard.
+  void WatchReleases();
+  // True for a raw input event; a raw release ends the hold of its key.
+  bool TakeRawReleaseLocked(XEvent& event);
 
   mutable std::mutex mutex_;
   DisplayPtr display_;
@@ -54,6 +63,7 @@ class X11HotkeyRegistry : public HotkeyRegistry {
   std::map<int, Grab> grabs_;
   std::set<KeyCode> held_;         // grabbed keys pressed and not yet released
   bool repeats_as_pairs_ = false;  // the server sends repeats as release and press pairs
+  int xi_opcode_ = -1;             // the input extension's, when its raw releases are watched
 };
 
 }  // namespace qs::x11

@@ -120,6 +120,16 @@ class DesktopTestCase(unittest.TestCase):
         window = wait_until(ready, 15, "the practice target to be ready", describe=process.report)
         return process, window, events
 
+    def focus(self, window):
+        """Clicks into the window and makes sure it has the keyboard focus (without a window
+        manager a click does not move it)."""
+        x, y, width, height = self.x.geometry(window)
+        self.x.click_at(x + width // 2, y + height // 2)
+        if self.session.window_manager is None:
+            self.x.run(self.config.probe, "focus", str(window))
+        wait_until(lambda: self.x.xdotool("getwindowfocus").strip() == str(window), 10,
+                   f"the focus in window {window}", describe=lambda: f"focus: {self.x.xdotool('getwindowfocus')}")
+
 
 def new_data_dir(root, scripts=None, config_ini=None):
     """A fresh data folder under root; scripts {name: [lines]} are written in GB18030 with CR LF
@@ -138,6 +148,13 @@ def new_data_dir(root, scripts=None, config_ini=None):
 def write_gb18030(path, text):
     with open(path, "wb") as stream:
         stream.write(text.encode("gb18030"))
+
+
+def key_events(events, keysym, synthetic=None):
+    """The key-press/key-release types the target logged in the file events for keysym, in order."""
+    return [event["type"] for event in read_events(events)
+            if event["type"] in ("key-press", "key-release") and event["keysym"].lower() == keysym.lower()
+            and (synthetic is None or event["synthetic"] == synthetic)]
 
 
 def read_events(path):

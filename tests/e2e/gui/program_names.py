@@ -30,5 +30,5 @@ PAGE_OF = {
     "编辑框_坐标X": EDIT_PAGE, "编辑框_坐标Y": EDIT_PAGE, "组合框_鼠标操作": EDIT_PAGE, "编辑框_延时": EDIT_PAGE,
     "组合框_键盘操作": EDIT_PAGE, "组合框_控制": EDIT_PAGE, "组合框_控制2": EDIT_PAGE, "按钮_插入": EDIT_PAGE,
     "按钮_保存脚本": EDIT_PAGE, "按钮_高级脚本编辑器": EDIT_PAGE, "超级列表框_脚本编辑": EDIT_PAGE,
-    "按钮1": TOOLS_PAGE,
+    "按钮1": TOOLS_PAGE, "按钮_截图": TOOLS_PAGE,
 }

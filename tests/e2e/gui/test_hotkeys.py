@@ -9,7 +9,7 @@ import time
 import unittest
 
 import accessibility as ax
-from gui_case import DesktopTestCase, read_events
+from gui_case import DesktopTestCase, key_events
 from program_names import DEBUG_TITLE, EDIT_PAGE, MAIN_TITLE, SCRIPT_RUNNING, SETTINGS_PAGE, WELCOME_START
 from program_tasks import bind, import_script, log_messages, wait_for_log, wait_for_status
 from waiting import wait_until
@@ -31,11 +31,10 @@ BACKGROUND_ENDLESS = "\n".join([
 STOP_BOUND = 2.0  # seconds; generous, the machine is shared
 
 
-def key_events(events, keysym, synthetic=None):
-    """The key-press/key-release types the target logged for keysym, in order."""
-    return [event["type"] for event in read_events(events)
-            if event["type"] in ("key-press", "key-release") and event["keysym"].lower() == keysym.lower()
-            and (synthetic is None or event["synthetic"] == synthetic)]
+def presses(events, keysym):
+    """The presses of keysym the target logged. The program takes a hotkey's presses and lets go
+    of the keyboard at once, so the window with the focus sees the hotkey's release alone."""
+    return [kind for kind in key_events(events, keysym) if kind == "key-press"]
 
 
 class HotkeyCase(DesktopTestCase):
@@ -53,16 +52,6 @@ class HotkeyCase(DesktopTestCase):
         self.focus(window)
         self.data_dir = data_dir
         return program, window, events
-
-    def focus(self, window):
-        """Clicks into the window and makes sure it has the keyboard focus (without a window
-        manager a click does not move it)."""
-        x, y, width, height = self.x.geometry(window)
-        self.x.click_at(x + width // 2, y + height // 2)
-        if self.session.window_manager is None:
-            self.x.run(self.config.probe, "focus", str(window))
-        wait_until(lambda: self.x.xdotool("getwindowfocus").strip() == str(window), 10,
-                   f"the focus in window {window}", describe=lambda: f"focus: {self.x.xdotool('getwindowfocus')}")
 
     def press(self, *keys):
         """Real key presses (XTest) that go wherever the X server sends them."""
@@ -99,8 +88,8 @@ class ScriptHotkeyTest(HotkeyCase):
               f"{idle * 1000:.0f} ms", flush=True)
         self.assertLess(released, STOP_BOUND)
         self.assertEqual(program.text("标签_状态"), SCRIPT_STOPPED)
-        # The grab took both presses: the window with the focus saw Ctrl but never F10.
-        self.assertEqual(key_events(events, "F10"), [])
+        # The grab took both presses: the window with the focus saw Ctrl but never F10 go down.
+        self.assertEqual(presses(events, "F10"), [])
         self.assertEqual(key_events(events, "a"), ["key-press", "key-release"], "nothing runs after the stop")
         self.assertEqual(self.x.held(), [])
 
@@ -119,7 +108,7 @@ class ScriptHotkeyTest(HotkeyCase):
         bind_button = program.control("按钮_绑定")
         wait_until(lambda: ax.enabled(bind_button), 10, "按钮_绑定 to be enabled (unbound)")
         self.wait_idle(program, "Ctrl+F10")
-        self.assertEqual(key_events(events, "F9"), [])
+        self.assertEqual(presses(events, "F9"), [])
 
     # Stop-all unbinds at once, before the stopped run lets go of what it held: the unbinding
     # itself sends the window the releases.
@@ -165,7 +154,7 @@ class ScriptHotkeyTest(HotkeyCase):
         self.press("F10")
         wait_until(lambda: key_events(events, "s") == ["key-press", "key-release"], 10, "the single step's S",
                    describe=lambda: f"S: {key_events(events, 's')}")
-        self.assertEqual(key_events(events, "F10"), [])
+        self.assertEqual(presses(events, "F10"), [])
 
 
 class SavedHotkeyTest(HotkeyCase):
@@ -195,7 +184,7 @@ class SavedHotkeyTest(HotkeyCase):
         self.wait_idle(program, "Alt+F8")
         wait_until(lambda: key_events(events, "a") == ["key-press", "key-release"], 10, "A let go",
                    describe=lambda: f"A: {key_events(events, 'a')}")
-        self.assertEqual(key_events(events, "F8"), [], "the new hotkey is taken by the program")
+        self.assertEqual(presses(events, "F8"), [], "the new hotkey is taken by the program")
         program.press("按钮_快捷键关闭", HOTKEY_TITLE)
         program.window_gone(HOTKEY_TITLE)
 

@@ -81,7 +81,10 @@ class MagnifierTest(test_hotkeys.HotkeyCase):
         program.wait_for_text("标签_坐标2", lambda text: text == f"屏幕坐标:{x - 1},{y}", "the pointer's place",
                               MAGNIFIER)
         for key in ("Left", "Right", "Up", "Down"):
-            self.assertEqual(test_hotkeys.key_events(events, key), [], f"{key} is not seen by the focused window")
+            # The registry lets go of the keyboard as it takes a press, so a release may follow
+            # to the focused window; the press itself never does.
+            self.assertNotIn("key-press", test_hotkeys.key_events(events, key),
+                             f"{key} is not pressed in the focused window")
 
         program.press(MAGNIFIER_BUTTON, SCREENSHOT_TITLE)
         self.magnifier_caption(program, "打开放大镜")

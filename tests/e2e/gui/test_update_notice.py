@@ -41,6 +41,7 @@ class UpdateNoticeTest(DesktopTestCase):
             program = self.start_with(server)
             wait_until(lambda: server.seen() == [NEWS], 10, "the news page to be asked for",
                        describe=lambda: f"requests: {server.seen()}")
+            asked = time.monotonic()
             # The window works meanwhile: a page changes at a click, a button acts.
             program.show_page_of("按钮1")
             program.press("按钮1")
@@ -51,4 +52,9 @@ class UpdateNoticeTest(DesktopTestCase):
             status = program.process.wait(CLOSE_BOUND)
             print(f"closing with the news request under way took {time.monotonic() - started:.2f} s")
             self.assertEqual(status, 0, program.process.report())
-            self.assertEqual(server.seen(), [NEWS])
+            # On a slow machine the steps above can outlast the news request's 10 s time-out,
+            # after which the program rightly goes on to the version page.
+            if time.monotonic() - asked < 9.5:
+                self.assertEqual(server.seen(), [NEWS])
+            else:
+                self.assertIn(server.seen(), ([NEWS], [NEWS, VERSION]))

@@ -9,7 +9,7 @@ import accessibility as ax
 from gui_case import DesktopTestCase
 from program_names import DEBUG_TITLE, MAIN_TITLE, STATUS
 from program_tasks import answer_message_box, bind, message_box, pick_window, wait_for_status
-from waiting import wait_until
+from waiting import holds, wait_until
 
 HANDLE = "标签_窗口句柄"
 BIND = "按钮_绑定"
@@ -21,16 +21,6 @@ WINDOW_GONE_CAPTION = "青梭提示"
 STOPPED = "  程序已停止"
 TICK = 0.2  # the picker's timer
 TARGET_SIZE = (240, 160)
-
-
-def holds(condition, seconds):
-    """True when condition() stays true for the whole time (checked every 50 ms)."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not condition():
-            return False
-        time.sleep(0.05)
-    return condition()
 
 
 def inverse(colour):

@@ -40,3 +40,13 @@ def wait_until(condition, timeout, what, interval=0.05, describe=None):
                     message += f"; (no description: {error})"
             raise WaitTimeout(message)
         time.sleep(interval)
+
+
+def holds(condition, seconds):
+    """True when condition() stays true for the whole time (checked every 50 ms)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(0.05)
+    return condition()

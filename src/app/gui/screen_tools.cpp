@@ -1,0 +1,184 @@
+#include "app/gui/screen_tools.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/gui/control_window.h"
+#include "app/gui/gui_hotkeys.h"
+#include "app/gui/picture_binder.h"
+#include "app/gui/qt_message_boxes.h"
+#include "app/gui/qt_text.h"
+#include "app/gui/selection_frame_view.h"
+#include "app/program/program.h"
+#include "core/bmp_file.h"
+
+namespace qs {
+namespace {
+
+constexpr char kCaptureBoard[] = "画板2";
+constexpr char kTransparentBoard[] = "画板3";
+
+bool AskYesNo(QWidget* owner, const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, ToQString(caption.empty() ? QtMessageBoxes::kDefaultCaption : caption),
+                  ToQString(text), QMessageBox::Yes | QMessageBox::No, owner);
+  box.setObjectName(QtMessageBoxes::kObjectName);
+  box.setAccessibleName(ToQString(text));
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, GuiHotkeys& hotkeys,
+                         QObject* parent)
+    : QObject(parent), program_(program), controls_(tool_controls), messages_(messages), hotkeys_(hotkeys) {
+  tool_ = std::make_unique<ScreenshotTool>(
+      tool_controls, messages,
+      [this](const std::string& text, const std::string& caption) { return AskYesNo(window_.data(), text, caption); },
+      program.Env().PictureFolder());
+}
+
+ScreenTools::~ScreenTools() {
+  CloseFrame();
+  tool_->StopMaker();
+  for (const QString& copy : edit_copies_) QFile::remove(copy);
+}
+
+SelectionFrameView* ScreenTools::Frame() const { return view_.data(); }
+
+void ScreenTools::Attach(ControlWindow& window) {
+  window_ = &window;
+  window.BindPicture(kCaptureBoard, tool_->CaptureView());
+  window.BindPicture(kTransparentBoard, tool_->TransparentBoard());
+  if (auto* board = window.ControlAs<QWidget>(kCaptureBoard)) board->installEventFilter(this);
+  controls_.SetSelectedIndex("组合框_相识度", 0);
+  ShowBoardSizes();
+  // Another program may hold Ctrl+1; the button still captures.
+  hotkeys_.RegisterToolHotkey(kCaptureHotkeyId, kHotkeyCtrl, kCaptureKey, [this] { StartCapture(); });
+}
+
+void ScreenTools::Detach() {
+  hotkeys_.UnregisterToolHotkey(kCaptureHotkeyId);
+  CloseFrame();
+  tool_->StopMaker();
+  window_ = nullptr;
+}
+
+void ScreenTools::OnAction(const QString& control) {
+  if (control == "按钮_截图") StartCapture();
+  if (control == "按钮_保存图片") tool_->SavePicture();
+  if (control == "按钮_保存图片1") tool_->SaveTransparentPicture();
+  if (control == "按钮_图片编辑") EditPicture();
+}
+
+void ScreenTools::EditPicture() {
+  const CapturedPicture& captured = tool_->Capture();
+  if (captured.Empty()) {
+    messages_.ShowMessage(ScreenshotTool::kNoCapture, ScreenshotTool::kCaption, MessageIcon::None);
+    return;
+  }
+  program_.CreateFolders();
+  // A name of its own each time: no picture of the user's is ever overwritten or removed.
+  const QString folder = QString::fromStdString(program_.Env().PictureFolder().string());
+  QTemporaryFile copy(folder + "/青梭图片-XXXXXX.bmp");
+  copy.setAutoRemove(false);
+  const std::string bytes = EncodeBmp(captured.picture);
+  if (!copy.open() ||
+      copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !copy.flush()) {
+    const QString reason = copy.errorString();
+    copy.remove();
+    messages_.ShowMessage(ScreenshotTool::kNotSaved + ToStdString(reason), ScreenshotTool::kCaption,
+                          MessageIcon::Warning);
+    return;
+  }
+  const QString path = copy.fileName();
+  copy.close();
+  // The desktop's opener gets the file as a URL: no shell ever reads the name.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    QFile::remove(path);
+    messages_.ShowMessage(kNoEditor, ScreenshotTool::kCaption, MessageIcon::Warning);
+    return;
+  }
+  edit_copies_.append(path);
+  QTimer::singleShot(kEditCopyLifetimeMs, this, [this, path] {
+    QFile::remove(path);
+    edit_copies_.removeAll(path);
+  });
+}
+
+void ScreenTools::StartCapture() {
+  if (on_capture_start_) on_capture_start_();
+  CloseFrame();
+  // The still stays in memory; only an accepted rectangle of it replaces the capture.
+  still_ = program_.Env().platform.CaptureScreen();
+  if (still_.Empty()) return;
+  frame_.Arm();
+  auto* view = new SelectionFrameView(ToQImage(still_), frame_);
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  view_ = view;
+  connect(view, &SelectionFrameView::accepted, this, &ScreenTools::Accept);
+  connect(view, &SelectionFrameView::cancelled, this, &ScreenTools::CloseFrame);
+  view->ShowOverScreen();
+}
+
+void ScreenTools::Accept(int x, int y, int width, int height) {
+  Image cut(width, height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) cut.At(column, row) = still_.At(x + column, y + row);
+  }
+  QSize frame(100, 100);
+  if (window_) {
+    if (auto* board = window_->ControlAs<QWidget>("画板1")) frame = board->size();
+  }
+  tool_->SetCapture(CapturedPicture::InFrame(std::move(cut), frame.width(), frame.height()));
+  ShowBoardSizes();
+  // The two range points, in the bound window's client coordinates when a window is bound.
+  ScreenPoint origin;
+  RunnerEnvironment& env = program_.Env();
+  if (env.WindowBound()) origin = env.platform.ClientOrigin(env.bound_window.load()).value_or(ScreenPoint{});
+  const ScreenPoint from = frame_.PressPoint();
+  const ScreenPoint to = frame_.LatestPoint();
+  controls_.SetText("编辑框_范围", std::to_string(from.x - origin.x) + "," + std::to_string(from.y - origin.y) + "," +
+                                       std::to_string(to.x - origin.x) + "," + std::to_string(to.y - origin.y));
+  CloseFrame();
+}
+
+void ScreenTools::CloseFrame() {
+  still_ = Image();
+  if (!view_) return;
+  view_->releaseKeyboard();
+  view_->close();  // deletes it
+  view_ = nullptr;
+}
+
+void ScreenTools::ShowBoardSizes() {
+  if (!window_) return;
+  const CapturedPicture& captured = tool_->Capture();
+  if (captured.Empty()) return;
+  if (auto* board = window_->ControlAs<QWidget>(kCaptureBoard)) {
+    board->resize(captured.shown_width, captured.shown_height);
+  }
+}
+
+bool ScreenTools::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->objectName() == kCaptureBoard) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      const QPoint at = mouse->position().toPoint();
+      tool_->ClickOnCapture(at.x(), at.y());
+      if (window_ && !tool_->Capture().Empty()) {
+        const auto board = tool_->TransparentBoard().Picture();
+        auto* shown = window_->ControlAs<QWidget>(kTransparentBoard);
+        if (board && shown) shown->resize(board->width, board->height);
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qs
