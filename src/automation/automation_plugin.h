@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "core/image.h"
 
 namespace qs {
 
@@ -56,6 +59,8 @@ class AutomationPlugin {
                                const std::string& tolerance, double similarity, int direction) = 0;
   // Writes the rectangle from (x1, y1) up to, not including, (x2, y2) as a bitmap file; 1 on success.
   virtual int Capture(int x1, int y1, int x2, int y2, const std::string& file) = 0;
+  // The same rectangle as Capture, kept in memory: nullopt where Capture would answer 0.
+  virtual std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) = 0;
 
   // Reads the rectangle (both corners included) once for the calling thread: until its
   // ReleaseFrame (or its next HoldFrame), that thread's GetColor, FindColorE, FindPicE and

@@ -244,25 +244,28 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
 }
 
 int PixelCalls::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
+  const std::optional<Image> image = CaptureImage(x1, y1, x2, y2);
+  return image && WriteBmpFile(file, *image) ? 1 : 0;
+}
+
+std::optional<Image> PixelCalls::CaptureImage(int x1, int y1, int x2, int y2) {
   x1 = Near(x1);
   y1 = Near(y1);
   x2 = Near(x2);
   y2 = Near(y2);
-  if (x2 <= x1 || y2 <= y1) return 0;
+  if (x2 <= x1 || y2 <= y1) return std::nullopt;
   const Pixels pixels(*this, {x1, y1, x2 - x1, y2 - y1});
-  if (pixels.Empty() || InterruptionRequested()) return 0;
+  if (pixels.Empty() || InterruptionRequested()) return std::nullopt;
   const ScreenRect& part = pixels.Part();
   const ScreenPoint origin = pixels.Origin();
-  if (part.width == pixels.Frame().width && part.height == pixels.Frame().height) {
-    return WriteBmpFile(file, pixels.Frame()) ? 1 : 0;
-  }
+  if (part.width == pixels.Frame().width && part.height == pixels.Frame().height) return pixels.Frame();
   Image piece(part.width, part.height);  // a piece of a held frame
   for (int y = 0; y < part.height; ++y) {
     const auto row = pixels.Frame().pixels.begin() +
                      static_cast<std::ptrdiff_t>(part.y - origin.y + y) * pixels.Frame().width + (part.x - origin.x);
     std::copy(row, row + part.width, piece.pixels.begin() + static_cast<std::ptrdiff_t>(y) * part.width);
   }
-  return WriteBmpFile(file, piece) ? 1 : 0;
+  return piece;
 }
 
 }  // namespace qs

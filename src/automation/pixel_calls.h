@@ -18,7 +18,7 @@
 //   tolerance is 000000, as the call wrappers send it).
 // - Capture: the rectangle from (x1, y1) up to, not including, (x2, y2), clipped to the
 //   bounds, as a 24-bit BMP file; 0 when nothing of it can be read or the file cannot be
-//   written.
+//   written. CaptureImage: the same rectangle kept in memory (nullopt where Capture answers 0).
 // - MatchPicName: the names of the regular files of the picture folder that match the
 //   pattern ("*" any run of characters, "?" one character, ASCII letters in either case),
 //   sorted, joined by "|".
@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -55,6 +56,7 @@ class PixelCalls {
   std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
                        double similarity, int direction);
   int Capture(int x1, int y1, int x2, int y2, const std::string& file);
+  std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2);
   int HoldFrame(int x1, int y1, int x2, int y2);
   void ReleaseFrame();
 

@@ -62,6 +62,8 @@ class PlatformServices {
   // A new automation object; it acts on the current binding once bound.
   virtual std::shared_ptr<AutomationPlugin> CreateAutomation() = 0;
   virtual ScreenPoint CursorPosition() = 0;
+  // Puts the pointer at this screen point (kept on the screen), as the user moving it would.
+  virtual void MovePointer(ScreenPoint point) = 0;
   virtual ScreenRect ScreenSize() = 0;  // x and y are 0
   // The window under a screen point: the deepest visible window there; when it has a parent,
   // the smallest of it and its following (lower) visible siblings that contain the point.

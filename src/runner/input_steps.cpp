@@ -39,25 +39,7 @@ StepOutcome CombinationStep(RunSession& s, const ScriptStep& step) {
 }
 
 StepOutcome TextStep(RunSession& s, const ScriptStep& step) {
-  const std::string& text = std::get<TextOperand>(step.parsed).text;
-  s.env.log.LogLine("向窗口发送文本-" + text);
-  auto plugin = s.env.automation.Get();
-  if (!plugin) return StepOutcome::Advance();
-  const WindowHandle bound = s.env.bound_window.load();
-  switch (s.env.controls.SelectedIndex("组合框_文本模式")) {
-    case 0:
-      plugin->SendString(bound, text);
-      break;
-    case 1:
-      plugin->SendString2(bound, text);
-      break;
-    case 2:
-      // The foreground text mode types into whatever window lies under the pointer.
-      plugin->SendString2(s.env.platform.WindowFromPoint(s.env.platform.CursorPosition()), text);
-      break;
-    default:
-      break;
-  }
+  TextAction(s, std::get<TextOperand>(step.parsed));
   return StepOutcome::Advance();
 }
 
@@ -108,6 +90,28 @@ void MovePointerAction(RunSession& s, const MoveOperand& move) {
     plugin->MoveTo(move.x, move.y);
   }
   s.env.log.LogLine("鼠标移动到:" + move.text);
+}
+
+void TextAction(RunSession& s, const TextOperand& operand) {
+  const std::string& text = operand.text;
+  s.env.log.LogLine("向窗口发送文本-" + text);
+  auto plugin = s.env.automation.Get();
+  if (!plugin) return;
+  const WindowHandle bound = s.env.bound_window.load();
+  switch (s.env.controls.SelectedIndex("组合框_文本模式")) {
+    case 0:
+      plugin->SendString(bound, text);
+      break;
+    case 1:
+      plugin->SendString2(bound, text);
+      break;
+    case 2:
+      // The foreground text mode types into whatever window lies under the pointer.
+      plugin->SendString2(s.env.platform.WindowFromPoint(s.env.platform.CursorPosition()), text);
+      break;
+    default:
+      break;
+  }
 }
 
 void MouseButtonAction(RunSession& s, const MouseOperand& mouse) {

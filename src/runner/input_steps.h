@@ -16,5 +16,7 @@ void MouseButtonAction(RunSession& session, const MouseOperand& mouse);
 void MovePointerAction(RunSession& session, const MoveOperand& move);
 // An operand with an empty text does nothing and logs nothing.
 void KeyboardAction(RunSession& session, const KeyOperand& key);
+// Sends the text in the text mode of 组合框_文本模式.
+void TextAction(RunSession& session, const TextOperand& text);
 
 }  // namespace qs

@@ -116,6 +116,7 @@ TEST(SearchInterruption, PixelCallsOfAStoppedRunFindAndCaptureNothing) {
     std::filesystem::remove(dir / "shot.bmp");
     EXPECT_EQ(plugin->Capture(0, 0, 10, 10, (dir / "shot.bmp").string()), c.captured);
     EXPECT_EQ(std::filesystem::exists(dir / "shot.bmp"), c.captured == 1);
+    EXPECT_EQ(plugin->CaptureImage(0, 0, 10, 10).has_value(), c.captured == 1);
   }
 }
 

@@ -293,6 +293,10 @@ TEST_F(SimPictureTest, CaptureWritesTheRegionAsABitmap) {
   EXPECT_EQ(part->height, 2);
   EXPECT_EQ(part->At(0, 0), 0xABCDEFu);
   EXPECT_EQ(part->At(1, 1), 0x123456u);
+  const std::optional<Image> kept = plugin_->CaptureImage(5, 6, 7, 8);
+  ASSERT_TRUE(kept.has_value()) << "the same capture, kept in memory";
+  EXPECT_EQ(kept->pixels, part->pixels);
+  EXPECT_EQ(kept->width, 2);
 
   ASSERT_EQ(plugin_->Capture(30, 20, 500, 500, (dir_ / "clipped.bmp").string()), 1);
   part = ReadBmpFile(dir_ / "clipped.bmp");
@@ -308,6 +312,7 @@ TEST_F(SimPictureTest, CaptureWritesTheRegionAsABitmap) {
   EXPECT_EQ(part->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0x123456}));
 
   EXPECT_EQ(plugin_->Capture(10, 10, 5, 5, (dir_ / "empty.bmp").string()), 0);
+  EXPECT_FALSE(plugin_->CaptureImage(10, 10, 5, 5).has_value());
   EXPECT_EQ(plugin_->Capture(0, 0, 5, 5, (dir_ / "no-such-folder" / "x.bmp").string()), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "empty.bmp"));
 }

@@ -19,16 +19,7 @@ constexpr int kF10 = 0x79;
 constexpr int kF11 = 0x7A;
 constexpr int kF8 = 0x77;
 
-class ProgramHotkeysTest : public ProgramWindowsTest {
- protected:
-  // Presses a combination on the desktop and lets the GUI thread take it.
-  bool Press(int modifiers, int vk) {
-    if (!desktop->PressHotkey(modifiers, vk)) return false;
-    QTest::qWait(60);  // the registry is polled every few milliseconds
-    QCoreApplication::processEvents();
-    return true;
-  }
-};
+class ProgramHotkeysTest : public ProgramWindowsTest {};
 
 TEST_F(ProgramHotkeysTest, StartUpRegistersTheSixHotkeysAndTheyWorkFromAnywhere) {
   Start();

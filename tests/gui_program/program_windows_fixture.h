@@ -95,6 +95,14 @@ class ProgramWindowsTest : public ::testing::Test {
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
   }
+  // Presses a combination on the desktop and lets the GUI thread take it; false when nobody
+  // holds it.
+  bool Press(int modifiers, int vk) {
+    if (!desktop->PressHotkey(modifiers, vk)) return false;
+    QTest::qWait(60);  // the registry is polled every few milliseconds
+    QCoreApplication::processEvents();
+    return true;
+  }
   ControlModel& Controls() { return program->Controls(); }
   std::string LogBoxText() {
     auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>("编辑框_日志");

@@ -39,6 +39,7 @@ class MockAutomation : public AutomationPlugin {
   MOCK_METHOD(std::string, FindPicE, (int, int, int, int, const std::string&, const std::string&, double, int),
               (override));
   MOCK_METHOD(int, Capture, (int, int, int, int, const std::string&), (override));
+  MOCK_METHOD(std::optional<Image>, CaptureImage, (int, int, int, int), (override));
 };
 
 }  // namespace qs

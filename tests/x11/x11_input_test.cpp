@@ -56,6 +56,18 @@ TEST_F(X11ModesTest, AcceptsEveryModeTextAndRejectsOthers) {
 
 using X11MouseTest = X11Test;
 
+// The platform's own pointer move (the magnifier's arrow keys): where it is put, and no further
+// than the screen's edge.
+TEST_F(X11MouseTest, ThePlatformPutsThePointerWhereAskedAndKeepsItOnTheScreen) {
+  platform_->MovePointer({123, 45});
+  EXPECT_EQ(platform_->CursorPosition().x, 123);
+  EXPECT_EQ(platform_->CursorPosition().y, 45);
+  const ScreenRect screen = platform_->ScreenSize();
+  platform_->MovePointer({screen.width + 10, -3});
+  EXPECT_EQ(platform_->CursorPosition().x, screen.width - 1);
+  EXPECT_EQ(platform_->CursorPosition().y, 0);
+}
+
 TEST_F(X11MouseTest, ForegroundMovesThePointerAndClicksForReal) {
   auto window = MakeWindow(100, 50, 300, 200, 0xFFFFFF);
   ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "normal", 0), 1);

@@ -11,6 +11,7 @@
 #include "app/gui/control_window.h"
 #include "app/gui/file_dialog_record.h"
 #include "app/gui/gui_hotkeys.h"
+#include "app/gui/magnifier_tool.h"
 #include "app/gui/qt_message_boxes.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/screen_tools.h"
@@ -68,6 +69,7 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   hotkeys_ = std::make_unique<GuiHotkeys>(
       env.platform, program.Controls(), [&env](const std::string& text) { env.SetScriptHotkeyText(text); },
       std::move(handlers));
+  magnifier_ = std::make_unique<MagnifierTool>(program_, *hotkeys_, [this] { hotkeys_->Register(SettingsPath()); });
   // The monitors' captions name their hotkeys as last registered (read on any thread).
   program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().FindColourText(); },
                                      [this] { return hotkeys_->Hotkeys().FindPictureText(); });
@@ -119,6 +121,7 @@ void ProgramWindows::ShutDown() {
   program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().FindColourText()] { return text; },
                                      [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
   program_.Monitors().OnColourShown(nullptr);
+  magnifier_.reset();  // gives its keys back without registering the user's again
   hotkeys_->ReleaseAll();
   if (screen_tools_) screen_tools_->Detach();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
@@ -146,6 +149,7 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_绑定", [this] { program_.Bind(); }},
       {"按钮_隐藏", [this] { program_.HideOrShow(); }},
       {"按钮_自动图色模式", [this] { program_.DetectBackgroundMode(); }},
+      {"按钮_测试", [this] { program_.TestModes().Start(); }},
       {"组合框_鼠标模式", [this] { ModeChanged(); }},
       {"组合框_键盘模式", [this] { ModeChanged(); }},
       {"组合框_色图模式", [this] { ModeChanged(); }},
@@ -338,6 +342,7 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   auto window = std::make_unique<ControlWindow>(spec, *model);
   if (modal) window->setWindowModality(Qt::ApplicationModal);
   connect(window.get(), &ControlWindow::closed, this, [this, id] {
+    if (id == kScreenshotTool) CloseMagnifier();
     auto it = companions_.find(id);
     if (it == companions_.end()) return;
     if (id == kScreenshotTool) screen_tools_->Detach();
@@ -347,7 +352,10 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
   if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
   if (id == kScreenshotTool) {
-    if (!screen_tools_) screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
+    if (!screen_tools_) {
+      screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
+      screen_tools_->OnCaptureStart([this] { CloseMagnifier(); });  // the still must not show it
+    }
     screen_tools_->Attach(*window);
   }
   connect(window.get(), &ControlWindow::userAction, this,
@@ -389,6 +397,8 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
       const QString name = dialogs.ChooseScriptName();
       if (!name.isEmpty()) window->Model().SetText(target->second, ToStdString(name));
     }
+  } else if (id == kScreenshotTool && control == "按钮_放大镜") {
+    ToggleMagnifier();
   } else if (id == kScreenshotTool) {
     screen_tools_->OnAction(control);
   } else if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
@@ -412,6 +422,34 @@ void ProgramWindows::SaveHotkeysClicked() {
 // The advanced editor's single-step hotkey acts only while that window is open.
 void ProgramWindows::AdvancedSingleStepPressed() {
   if (Companion(kAdvancedEditor) != nullptr) program_.Scripts().AdvancedSingleStep();
+}
+
+void ProgramWindows::OpenMagnifier() {
+  if (!magnifier_) return;
+  magnifier_->Open();
+  SetMagnifierCaption(true);
+}
+
+void ProgramWindows::CloseMagnifier() {
+  if (!magnifier_) return;
+  magnifier_->Close();
+  SetMagnifierCaption(false);
+}
+
+void ProgramWindows::ToggleMagnifier() {
+  if (magnifier_ && magnifier_->IsOpen()) {
+    CloseMagnifier();
+  } else {
+    OpenMagnifier();
+  }
+}
+
+ControlWindow* ProgramWindows::MagnifierWindow() const { return magnifier_ ? magnifier_->Window() : nullptr; }
+
+void ProgramWindows::SetMagnifierCaption(bool open) {
+  auto& model = companion_controls_[kScreenshotTool];
+  if (!model) model = std::make_unique<ControlModel>(ScreenshotToolSpec().id, ScreenshotToolSpec().controls);
+  model->SetText("按钮_放大镜", open ? "关闭放大镜" : "打开放大镜");
 }
 
 }  // namespace qs

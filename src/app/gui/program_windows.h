@@ -17,6 +17,7 @@ namespace qs {
 
 class ControlWindow;
 class GuiHotkeys;
+class MagnifierTool;
 class Program;
 class QtMessageBoxes;
 class ScreenTools;
@@ -49,6 +50,13 @@ class ProgramWindows : public QObject {
   // A companion window by id ("快捷键窗口", "高级脚本编辑器", "截图工具"), opened on demand.
   ControlWindow* Companion(const QString& id) const;
 
+  // The magnifier window of the screenshot tool; each keeps the caption of the tool's
+  // 按钮_放大镜 ("关闭放大镜" while open, "打开放大镜" otherwise).
+  void OpenMagnifier();
+  void CloseMagnifier();
+  void ToggleMagnifier();
+  // The magnifier's window while it is open, else nullptr.
+  ControlWindow* MagnifierWindow() const;
   // The screenshot tool's capture and pictures, made when the tool first opens; else nullptr.
   ScreenTools* Screenshots() const { return screen_tools_.get(); }
 
@@ -79,6 +87,7 @@ class ProgramWindows : public QObject {
   void ShieldClicked();
   void SingleStepClicked();
   void DeleteLater(std::unique_ptr<ControlWindow> window);
+  void SetMagnifierCaption(bool open);
   void OpenAdvancedEditor(ControlWindow& window, ControlModel& model);
   // Hands an editor's action to its editor and moves the focus where a failed check asks.
   bool EditorAction(StepEditorActions& editor, ControlWindow& window, const QString& control);
@@ -96,6 +105,7 @@ class ProgramWindows : public QObject {
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;
+  std::unique_ptr<MagnifierTool> magnifier_;  // holds keys of hotkeys_ while open
   std::unique_ptr<StepEditorActions> quick_editor_;
   std::unique_ptr<StepEditorActions> advanced_editor_;  // made with the advanced editor's model
   // Windows closed from their own signals are deleted later; whatever is still pending goes

@@ -112,6 +112,7 @@ void ScreenTools::EditPicture() {
 }
 
 void ScreenTools::StartCapture() {
+  if (on_capture_start_) on_capture_start_();
   CloseFrame();
   // The still stays in memory; only an accepted rectangle of it replaces the capture.
   still_ = program_.Env().platform.CaptureScreen();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "binding/selection_frame.h"
@@ -43,6 +44,8 @@ class ScreenTools : public QObject {
   void OnAction(const QString& control);
   // Takes the still of the screen and opens the selection frame over it.
   void StartCapture();
+  // Runs before each capture takes its still (the magnifier closes then).
+  void OnCaptureStart(std::function<void()> callback) { on_capture_start_ = std::move(callback); }
   // Writes the capture to a fresh file in the pictures folder and opens it with the desktop's
   // image editor; the copy is removed kEditCopyLifetimeMs later (the editor has read it by then,
   // and the user saves the edited picture under a name of their own).
@@ -70,7 +73,8 @@ class ScreenTools : public QObject {
   Image still_;
   QPointer<ControlWindow> window_;
   QPointer<SelectionFrameView> view_;
-  QStringList edit_copies_;  // removed when their time is up, or with the tools
+  QStringList edit_copies_;
+  std::function<void()> on_capture_start_;  // removed when their time is up, or with the tools
 };
 
 }  // namespace qs

@@ -36,6 +36,7 @@ Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort&
   AddStopper([this] { monitors_.StopColourWatch(); });
   AddStopper([this] { monitors_.StopImageWatch(); });
   AddStopper([this] { mode_detection_.RequestStop(); });
+  AddStopper([this] { mode_test_.RequestStop(); });
 }
 
 Program::~Program() { Shutdown(); }
@@ -121,6 +122,7 @@ void Program::DetectBackgroundMode() {
 void Program::Shutdown() {
   StopAll();
   mode_detection_.Stop();  // puts the window back before a hidden one comes back
+  mode_test_.Stop();
   if (hider_.Hidden()) {
     hider_.Show();
     controls_.SetText("按钮_隐藏", "隐藏");

@@ -10,6 +10,7 @@
 #include "app/program/program_monitors.h"
 #include "automation/platform_services.h"
 #include "binding/mode_detection_thread.h"
+#include "binding/mode_test.h"
 #include "binding/window_binding.h"
 #include "binding/window_hider.h"
 #include "binding/window_watch.h"
@@ -73,6 +74,9 @@ class Program {
   ModeDetectionThread& ModeDetection() { return mode_detection_; }
   // 图片框_测试 of the settings page: the reference picture of a detection that found a mode.
   PictureModel& TestPicture() { return test_picture_; }
+  // 按钮_测试: the mode test through the current binding, on its own thread; its capture goes
+  // to TestPicture(). StopRuns and StopAll end it.
+  ModeTest& TestModes() { return mode_test_; }
 
   // Called (on the watch's thread) when a bound window has gone away, before everything is
   // stopped, so that whoever waits for the runs to end knows why they ended; the command line
@@ -92,6 +96,7 @@ class Program {
   WindowHider hider_;
   PictureModel test_picture_;
   ModeDetectionThread mode_detection_{env_.platform, controls_, env_.messages, test_picture_};
+  ModeTest mode_test_{env_, test_picture_};
   std::mutex stoppers_mutex_;
   std::vector<std::function<void()>> stoppers_;
   std::mutex watch_mutex_;

@@ -364,6 +364,10 @@ int SimAutomation::Capture(int x1, int y1, int x2, int y2, const std::string& fi
   return pixels_.Capture(x1, y1, x2, y2, file);
 }
 
+std::optional<Image> SimAutomation::CaptureImage(int x1, int y1, int x2, int y2) {
+  return pixels_.CaptureImage(x1, y1, x2, y2);
+}
+
 int SimAutomation::HoldFrame(int x1, int y1, int x2, int y2) { return pixels_.HoldFrame(x1, y1, x2, y2); }
 
 void SimAutomation::ReleaseFrame() { pixels_.ReleaseFrame(); }

@@ -83,6 +83,7 @@ class SimAutomation : public AutomationPlugin, private PixelSource {
   std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
                        double similarity, int direction) override;
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
+  std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) override;
   int HoldFrame(int x1, int y1, int x2, int y2) override;
   void ReleaseFrame() override;
 

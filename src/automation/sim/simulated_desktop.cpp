@@ -81,6 +81,11 @@ void SimulatedDesktop::SetPointer(ScreenPoint point) {
   pointer_ = point;
 }
 
+// As an X server does with a warp past the edge: the pointer stops at the screen's border.
+void SimulatedDesktop::MovePointer(ScreenPoint point) {
+  SetPointer({std::clamp(point.x, 0, screen_width_ - 1), std::clamp(point.y, 0, screen_height_ - 1)});
+}
+
 WindowHandle SimulatedDesktop::Focus() const {
   std::lock_guard lock(mutex_);
   return focus_;

@@ -117,6 +117,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   // PlatformServices
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
   ScreenPoint CursorPosition() override { return Pointer(); }
+  void MovePointer(ScreenPoint point) override;
   ScreenRect ScreenSize() override { return {0, 0, screen_width_, screen_height_}; }
   WindowHandle WindowFromPoint(ScreenPoint point) override;
   std::vector<WindowHandle> TopLevelWindows() override;

@@ -115,6 +115,10 @@ int X11Automation::Capture(int x1, int y1, int x2, int y2, const std::string& fi
   return pixels_.Capture(x1, y1, x2, y2, file);
 }
 
+std::optional<Image> X11Automation::CaptureImage(int x1, int y1, int x2, int y2) {
+  return pixels_.CaptureImage(x1, y1, x2, y2);
+}
+
 int X11Automation::HoldFrame(int x1, int y1, int x2, int y2) { return pixels_.HoldFrame(x1, y1, x2, y2); }
 
 void X11Automation::ReleaseFrame() { pixels_.ReleaseFrame(); }

@@ -43,6 +43,13 @@ ScreenPoint X11Platform::CursorPosition() {
   return point;
 }
 
+void X11Platform::MovePointer(ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  Display* display = display_.get();
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, point.x, point.y);
+  XFlush(display);
+}
+
 ScreenRect X11Platform::ScreenSize() {
   std::lock_guard lock(mutex_);
   const int screen = DefaultScreen(display_.get());

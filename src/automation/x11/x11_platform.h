@@ -24,6 +24,7 @@ class X11Platform : public PlatformServices {
 
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
   ScreenPoint CursorPosition() override;
+  void MovePointer(ScreenPoint point) override;
   ScreenRect ScreenSize() override;
   WindowHandle WindowFromPoint(ScreenPoint point) override;
   std::string WindowTitle(WindowHandle window) override;
