@@ -180,14 +180,20 @@ TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
   ASSERT_TRUE(WaitUntil([&] { return program->Scripts().MainRunActive(); }));
 
   desktop->RemoveWindow(window);
-  ASSERT_TRUE(WaitUntil([&] { return gone_calls.load() == 1; }));
+  // The message comes last, after the stop-all.
+  const auto shown = [&] {
+    std::lock_guard lock(messages.mutex);
+    return messages.shown;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return !shown().empty(); }));
   program->Scripts().WaitForMainRun();
+  EXPECT_EQ(gone_calls.load(), 1);
   EXPECT_TRUE(run_still_active_when_told) << "told before the run ends, so a caller waiting for it knows why it ended";
   EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
   EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "游戏窗口不存在!");
-  EXPECT_EQ(messages.shown[0].caption, "青梭提示");
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text, "游戏窗口不存在!");
+  EXPECT_EQ(shown()[0].caption, "青梭提示");
 }
 
 // The watch's box waits for a user who never comes: neither a stop from another thread nor
