@@ -30,7 +30,12 @@ class MonitorReadsTest : public MonitorTest {
     for (int n = 1; n <= 4; ++n)
       WriteBmpFile(env.PictureFolder() / Picture(n), Noise(32, 32, static_cast<std::uint32_t>(n)));
   }
-  static std::string Picture(int n) { return "p" + std::to_string(n) + ".bmp"; }
+  static std::string Picture(int n) {
+    std::string name = "p";  // appended: GCC 12's -Wrestrict misfires on a literal + std::to_string at -O3
+    name += std::to_string(n);
+    name += ".bmp";
+    return name;
+  }
 
   // Runs one pass of `monitor` and answers how often it read the window; -1 when the pass
   // never reached the log line of condition 4.
