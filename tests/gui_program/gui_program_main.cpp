@@ -3,6 +3,9 @@
 
 #include <QApplication>
 
+// The program's pictures (target icon, banner) as the program registers them.
+static void RegisterGuiResources() { Q_INIT_RESOURCE(gui); }
+
 int main(int argc, char** argv) {
   // Listing the tests happens without ctest's environment, and without a display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -10,6 +13,7 @@ int main(int argc, char** argv) {
   qputenv("QINGSUO_UPDATE_URL", "");
   QApplication::setApplicationName("TXGuiFoundation");
   QApplication app(argc, argv);
+  RegisterGuiResources();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/gui/balloon_tip.h"
+#include "app/gui/colour_pick_tool.h"
 #include "app/gui/control_window.h"
 #include "app/gui/file_dialog_record.h"
 #include "app/gui/gui_hotkeys.h"
@@ -70,6 +71,12 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
       env.platform, program.Controls(), [&env](const std::string& text) { env.SetScriptHotkeyText(text); },
       std::move(handlers));
   magnifier_ = std::make_unique<MagnifierTool>(program_, *hotkeys_, [this] { hotkeys_->Register(SettingsPath()); });
+  colour_pick_ = std::make_unique<ColourPickTool>(
+      program_, *main_,
+      [this]() -> ControlModel* {
+        return Companion(kAdvancedEditor) != nullptr ? companion_controls_[kAdvancedEditor].get() : nullptr;
+      },
+      [this](bool open) { open ? OpenMagnifier() : CloseMagnifier(); });
   // The monitors' captions name their hotkeys as last registered (read on any thread).
   program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().FindColourText(); },
                                      [this] { return hotkeys_->Hotkeys().FindPictureText(); });
@@ -104,6 +111,7 @@ void ProgramWindows::StartUp() {
   controls.SetSelectedIndex("组合框_找色坐标类型", 0);
   StartUpdateNotice(*this, controls);  // never waits for the network
   if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
+  colour_pick_->ShowIdleIcon();
   hotkeys_->Register(SettingsPath());
   program_.CreateFolders();
   OpenDebugWindow();
@@ -121,7 +129,8 @@ void ProgramWindows::ShutDown() {
   program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().FindColourText()] { return text; },
                                      [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
   program_.Monitors().OnColourShown(nullptr);
-  magnifier_.reset();  // gives its keys back without registering the user's again
+  colour_pick_.reset();  // lets go of the pointer and closes its still
+  magnifier_.reset();    // gives its keys back without registering the user's again
   hotkeys_->ReleaseAll();
   if (screen_tools_) screen_tools_->Detach();
   for (auto& [id, window] : companions_) DeleteLater(std::move(window));
@@ -219,6 +228,14 @@ void ProgramWindows::OnMainButton(const QString&, const QString& control, bool d
     }
     return;
   }
+  if (control == ColourPickTool::kIcon && colour_pick_) {
+    if (down) {
+      colour_pick_->Press();
+    } else {
+      colour_pick_->Release();
+    }
+    return;
+  }
   if (!down) return;
   if (control == "编辑框_找色脚本名1") {
     if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
@@ -231,6 +248,7 @@ void ProgramWindows::OnMainButton(const QString&, const QString& control, bool d
 
 void ProgramWindows::OnMainTimer(const QString&, const QString& control) {
   if (control == WindowPicker::kTimer) picker_.Track();
+  if (control == ColourPick::kTimer && colour_pick_) colour_pick_->Tick();
 }
 
 // The target icon travels with the pointer while a window is picked: the box shows no picture

@@ -15,6 +15,7 @@
 
 namespace qs {
 
+class ColourPickTool;
 class ControlWindow;
 class GuiHotkeys;
 class MagnifierTool;
@@ -57,6 +58,8 @@ class ProgramWindows : public QObject {
   void ToggleMagnifier();
   // The magnifier's window while it is open, else nullptr.
   ControlWindow* MagnifierWindow() const;
+  // The colour and coordinate picker of 图片框3.
+  ColourPickTool& ColourPicker() const { return *colour_pick_; }
   // The screenshot tool's capture and pictures, made when the tool first opens; else nullptr.
   ScreenTools* Screenshots() const { return screen_tools_.get(); }
 
@@ -105,7 +108,8 @@ class ProgramWindows : public QObject {
   std::map<QString, Operation> main_operations_;
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;
-  std::unique_ptr<MagnifierTool> magnifier_;  // holds keys of hotkeys_ while open
+  std::unique_ptr<MagnifierTool> magnifier_;     // holds keys of hotkeys_ while open
+  std::unique_ptr<ColourPickTool> colour_pick_;  // opens and closes magnifier_
   std::unique_ptr<StepEditorActions> quick_editor_;
   std::unique_ptr<StepEditorActions> advanced_editor_;  // made with the advanced editor's model
   // Windows closed from their own signals are deleted later; whatever is still pending goes
