@@ -98,7 +98,7 @@ TEST_F(ScreenshotToolWindowTest, TheStillCoversTheScreenOutsideTheWindowManagerA
   EXPECT_EQ(Captured().picture.At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(Captured().picture.At(1, 1), 0xFF0000u);
   EXPECT_EQ(tool->ControlAs<QWidget>("画板2")->size(), QSize(32, 17));
-  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "141,136,109,119") << "screen points: nothing is bound";
+  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "109,119,141,136") << "screen points, left and top first";
 }
 
 TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinates) {
@@ -109,6 +109,22 @@ TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinate
   EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,50,60");
   EXPECT_EQ(Captured().picture.pixels, desktop->CaptureScreen(ScreenRect{110, 120, 40, 40}).pixels)
       << "the picture is what the screen showed";
+
+  // The next capture starts on the right edge's handle of that rectangle and moves it 20 pixels
+  // out: the range is the rectangle taken, not the points of the drag.
+  Press("按钮_截图");
+  QWidget* board = Board();
+  ASSERT_NE(board, nullptr);
+  const QPoint handle(150, 140), moved(170, 140), inside(130, 140);
+  Mouse(board, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+  Mouse(board, QEvent::MouseMove, moved, Qt::NoButton, Qt::LeftButton);
+  Mouse(board, QEvent::MouseButtonRelease, moved, Qt::LeftButton, Qt::NoButton);
+  Mouse(board, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+  Mouse(board, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+  Mouse(board, QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::LeftButton);
+  Mouse(board, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Captured().picture.width, 60);
+  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,70,60");
 }
 
 TEST_F(ScreenshotToolWindowTest, EscapeOrTheRightButtonKeepsThePreviousCaptureAndAnEmptyRectangleIsNoCapture) {

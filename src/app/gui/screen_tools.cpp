@@ -137,14 +137,17 @@ void ScreenTools::Accept(int x, int y, int width, int height) {
   }
   tool_->SetCapture(CapturedPicture::InFrame(std::move(cut), frame.width(), frame.height()));
   ShowBoardSizes();
-  // The two range points, in the bound window's client coordinates when a window is bound.
+  // The range is the accepted rectangle, left and top before right and bottom whichever way it
+  // was dragged or its handles moved, in the bound window's client coordinates when a window
+  // is bound; right and bottom are the edges just past the picture, as the drag's points were.
   ScreenPoint origin;
   RunnerEnvironment& env = program_.Env();
   if (env.WindowBound()) origin = env.platform.ClientOrigin(env.bound_window.load()).value_or(ScreenPoint{});
-  const ScreenPoint from = frame_.PressPoint();
-  const ScreenPoint to = frame_.LatestPoint();
-  controls_.SetText("编辑框_范围", std::to_string(from.x - origin.x) + "," + std::to_string(from.y - origin.y) + "," +
-                                       std::to_string(to.x - origin.x) + "," + std::to_string(to.y - origin.y));
+  std::string range = std::to_string(x - origin.x);
+  for (const int value : {y - origin.y, x + width - origin.x, y + height - origin.y}) {
+    range.append(",").append(std::to_string(value));
+  }
+  controls_.SetText("编辑框_范围", range);
   CloseFrame();
 }
 

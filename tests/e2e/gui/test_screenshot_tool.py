@@ -70,8 +70,8 @@ class ScreenshotToolTest(DesktopTestCase):
         self.x.drag(start, end)
         self.x.xdotool("click", "--repeat", "2", "--delay", "60", "1")
         program.window_gone(FRAME_TITLE)
-        program.wait_for_text("编辑框_范围", lambda text: text == f"{start[0]},{start[1]},{end[0]},{end[1]}",
-                              "the two points of the drag", TOOL_TITLE)
+        program.wait_for_text("编辑框_范围", lambda text: text == f"{end[0]},{end[1]},{start[0]},{start[1]}",
+                              "the rectangle, top left first", TOOL_TITLE)
 
         pictures = os.path.join(data_dir, "图片")
         program.set_text("编辑框_图片名称", "../外面", TOOL_TITLE)
