@@ -9,6 +9,12 @@ from waiting import wait_until
 
 LOG_LINE = re.compile(r"^(\d{1,2})时(\d{1,2})分(\d{1,2})秒:(.*)$")
 
+# A config.ini for a run in the background (mouse and keyboard events sent to the window), one pass.
+BACKGROUND_ONE_PASS = "\n".join([
+    "[鼠标模式]", "模式=1", "[键盘模式]", "模式=1", "[文本模式]", "模式=0",
+    "[循环次数]", "选择=1", "次数=1", "[循环时间]", "选择=0", "[无限循环]", "选择=0", "",
+])
+
 
 def script_rows(program, name="超级列表框_脚本"):
     """The texts of the cells of a script list, row by row in reading order."""

@@ -3,14 +3,9 @@ practice target, start, and read what the target received and what the debug win
 
 from gui_case import DesktopTestCase, read_events
 from program_names import DEBUG_TITLE, SCRIPT_ENDED
-from program_tasks import bind, import_script, log_messages, script_rows, wait_for_status
+from program_tasks import BACKGROUND_ONE_PASS, bind, import_script, log_messages, script_rows, wait_for_status
 
 SCRIPT = ["移动:20,30", "鼠标:左键单击", "延时:10", "文本:中文ab"]
-# Background mouse and keyboard (events sent to the window), one pass.
-BACKGROUND_ONE_PASS = "\n".join([
-    "[鼠标模式]", "模式=1", "[键盘模式]", "模式=1", "[文本模式]", "模式=0",
-    "[循环次数]", "选择=1", "次数=1", "[循环时间]", "选择=0", "[无限循环]", "选择=0", "",
-])
 
 
 class ScriptImportTest(DesktopTestCase):
