@@ -110,7 +110,9 @@ class WindowPickTest(BindingCase):
         self.assertTrue(self.bind_enabled(program))
         program.press(BIND)
         message_box(program, NO_WINDOW)
-        self.assertEqual(len(self.x.windows_named(NO_WINDOW_CAPTION)), 1, "the box carries its caption")
+        # The box is on the accessibility bus before a window manager has mapped its X window.
+        wait_until(lambda: len(self.x.windows_named(NO_WINDOW_CAPTION)) == 1, 10, "the box to carry its caption",
+                   describe=lambda: f"X windows of that title: {self.x.windows_named(NO_WINDOW_CAPTION)}")
         answer_message_box(program, NO_WINDOW)
         self.assertTrue(holds(lambda: self.bind_enabled(program), 1.0), f"{BIND} stays enabled: nothing is bound")
 
