@@ -52,6 +52,17 @@ class HotkeyRegistry {
   virtual std::vector<int> TakePresses() = 0;
 };
 
+// What a window tells of the program that made it, read from the top-level window that holds it
+// (a child control carries none of it): enough to know which toolkit draws it.
+struct WindowClues {
+  std::string instance;                 // the two names of the window's class
+  std::string class_name;               // (X11 WM_CLASS)
+  std::vector<std::string> properties;  // names of the properties set on the window
+  // The program that made the window runs a Tk interpreter registered on the display.
+  bool tk_interpreter = false;
+  bool operator==(const WindowClues&) const = default;
+};
+
 // What the program needs from the desktop beside the automation object. Each backend
 // (X11, simulated) gives one. Window calls on a window that no longer exists answer
 // "nothing" (0, empty, nullopt, false) and never fail otherwise.
@@ -79,6 +90,8 @@ class PlatformServices {
   virtual std::optional<ScreenPoint> ClientOrigin(WindowHandle window) = 0;
   // The top-level window that holds this one (itself when it is top-level); 0 when gone.
   virtual WindowHandle RootOwner(WindowHandle window) = 0;
+  // The clues of the top-level window holding this one; empty for a window that has gone.
+  virtual WindowClues ReadWindowClues(WindowHandle window) = 0;
   // Moves the window so that its outer top-left corner lies at this screen point.
   virtual bool MoveWindowTo(WindowHandle window, ScreenPoint point) = 0;
   // Inverts four 3-pixel bands just inside the window's screen rectangle; a second call

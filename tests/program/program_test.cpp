@@ -121,6 +121,46 @@ TEST_F(ProgramTest, ABindThatFailsSaysSoAndLeavesTheProgramUnbound) {
   }
 }
 
+// A child control of a GTK window bound in background modes: the bind says, once, what will
+// not arrive; modes that do arrive say nothing, and the modes are never changed.
+TEST_F(ProgramTest, BindingAWindowThatDropsEventInputSaysSoOnceAndChangesNoMode) {
+  desktop->SetClues(window, {"gedit", "Gedit", {"WM_NAME", "_GTK_THEME_VARIANT"}, false});
+  const WindowHandle button = desktop->AddWindow("", {110, 110, 40, 20}, 0xFFFFFF, window);
+  struct Case {
+    const char* what;
+    int mouse, keyboard, text;  // items of the drop-downs
+    bool warned;
+  };
+  for (const Case& c : {Case{"windows / windows / text 0", 1, 1, 0, true}, Case{"dx / dx / text 1", 4, 2, 1, false},
+                        Case{"normal / normal / text 2", 0, 0, 2, false}}) {
+    SCOPED_TRACE(c.what);
+    auto program = Make(messages);
+    program->Controls().SetSelectedIndex("组合框_鼠标模式", c.mouse);
+    program->Controls().SetSelectedIndex("组合框_键盘模式", c.keyboard);
+    program->Controls().SetSelectedIndex("组合框_文本模式", c.text);
+    program->Env().SetStatus("before");
+    program->BindWindow(button);
+    ASSERT_TRUE(program->Env().WindowBound());
+    const std::string status = program->Controls().Text("标签_状态");
+    if (c.warned) {
+      EXPECT_EQ(status.rfind("输入提示:目标窗口是 GTK 程序,", 0), 0u) << status;
+      EXPECT_EQ(program->Env().log.Text(), "T:" + status + "\r\n");
+    } else {
+      EXPECT_EQ(status, "before");
+      EXPECT_EQ(program->Env().log.Text(), "");
+    }
+    EXPECT_EQ(program->Controls().SelectedIndex("组合框_鼠标模式"), c.mouse);
+    EXPECT_EQ(program->Controls().SelectedIndex("组合框_键盘模式"), c.keyboard);
+    EXPECT_EQ(program->Controls().SelectedIndex("组合框_文本模式"), c.text);
+  }
+  // A window that gives no clue is taken to take events like real input.
+  desktop->SetClues(window, {});
+  auto program = Make(messages);
+  program->Controls().SetSelectedIndex("组合框_鼠标模式", 1);
+  program->BindWindow(button);
+  EXPECT_EQ(program->Env().log.Text(), "");
+}
+
 TEST_F(ProgramTest, StopAllStopsTheRegisteredWorkersAndUnbindsEvenWhenNothingRuns) {
   auto program = Make(messages);
   std::atomic<int> stops{0};

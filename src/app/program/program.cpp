@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "binding/input_hint.h"
 #include "core/main_window_controls.h"
 #include "core/number_text.h"
 #include "watch/watch_steps.h"
@@ -54,17 +55,24 @@ bool Program::CreateFolders() {
 void Program::Bind() {
   mode_detection_.Stop();  // its binds and its last unbind would undo this one
   const WindowHandle window = env_.bound_window.load();
+  const BindModes modes = ModesFromControls(controls_);
   auto plugin = env_.automation.Get();
   // A bind that did not happen leaves the program unbound: were the button disabled, scripts
   // and monitors would run against the whole screen while the program shows "bound".
-  if (window == 0 ||
-      !BindTarget(*plugin, window, ModesFromControls(controls_), env_.platform.ScreenSize().width, bind_wait_)) {
+  if (window == 0 || !BindTarget(*plugin, window, modes, env_.platform.ScreenSize().width, bind_wait_)) {
     Unbind();
     env_.messages.ShowMessage("窗口不存在,绑定失败,请重新获取窗口。", "青梭提示!", MessageIcon::None);
     return;
   }
   StartWatch(window);
   env_.MarkBound(plugin, window);
+  // The modes stay the user's choice; the user only learns what they will not deliver.
+  const std::string hint = InputHint(RecogniseToolkit(env_.platform.ReadWindowClues(window)), modes,
+                                     controls_.SelectedIndex("组合框_文本模式"));
+  if (!hint.empty()) {
+    env_.log.LogLine(hint);
+    env_.SetStatus(hint);
+  }
 }
 
 void Program::BindWindow(WindowHandle window) {

@@ -45,7 +45,8 @@ class Program {
   // Binds the picked window (the bound window handle) as the bind button does: the mode
   // drop-downs give the modes, the window watch starts and the window counts as bound. With no
   // picked window, or a window the automation object refuses, a message says so and the program
-  // stays unbound.
+  // stays unbound. When the window's toolkit will not take what the chosen modes send it, one
+  // line starting "输入提示:" goes to the run log and the status line (the modes stay as chosen).
   void Bind();
   // Picks `window` and binds it (the command line names its window instead of picking it).
   void BindWindow(WindowHandle window);

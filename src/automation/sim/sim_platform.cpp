@@ -105,6 +105,13 @@ WindowHandle SimulatedDesktop::RootOwner(WindowHandle window) {
   return found == nullptr ? 0 : found->id;
 }
 
+WindowClues SimulatedDesktop::ReadWindowClues(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  const SimWindow* found = FindLocked(window);
+  while (found != nullptr && found->parent != 0) found = FindLocked(found->parent);
+  return found == nullptr ? WindowClues{} : found->clues;
+}
+
 bool SimulatedDesktop::MoveWindowTo(WindowHandle window, ScreenPoint point) {
   std::lock_guard lock(mutex_);
   const SimWindow* found = FindLocked(window);

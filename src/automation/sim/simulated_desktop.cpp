@@ -49,6 +49,11 @@ void SimulatedDesktop::SetScreenOnlyModes(WindowHandle id, std::set<std::string>
   if (SimWindow* window = FindLocked(id)) window->screen_only_modes = std::move(display_modes);
 }
 
+void SimulatedDesktop::SetClues(WindowHandle id, WindowClues clues) {
+  std::lock_guard lock(mutex_);
+  if (SimWindow* window = FindLocked(id)) window->clues = std::move(clues);
+}
+
 void SimulatedDesktop::FillRect(WindowHandle id, int x, int y, int width, int height, std::uint32_t colour) {
   std::lock_guard lock(mutex_);
   SimWindow* window = FindLocked(id);

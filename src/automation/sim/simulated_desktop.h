@@ -35,6 +35,7 @@ struct SimWindow {
   std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row, width * height
   // Display modes that cannot read this window's own contents (see SetScreenOnlyModes).
   std::set<std::string> screen_only_modes;
+  WindowClues clues;  // given by the test, as a real program's toolkit would set them
 };
 
 enum class SimInputKind {
@@ -82,6 +83,8 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   // it (covered parts the cover, parts off the screen black), as a game whose drawing one capture
   // method does not reach. By default every mode reads the window's own pixels.
   void SetScreenOnlyModes(WindowHandle id, std::set<std::string> display_modes);
+  // What the window tells of its maker (ReadWindowClues reads it from its top-level window).
+  void SetClues(WindowHandle id, WindowClues clues);
 
   ScreenPoint Pointer() const;
   void SetPointer(ScreenPoint point);
@@ -125,6 +128,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::optional<ScreenRect> WindowRect(WindowHandle window) override;
   std::optional<ScreenPoint> ClientOrigin(WindowHandle window) override;
   WindowHandle RootOwner(WindowHandle window) override;
+  WindowClues ReadWindowClues(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;

@@ -4,6 +4,7 @@
 #include "automation/x11/x11_hotkeys.h"
 #include "automation/x11/x11_keymap.h"
 #include "automation/x11/x11_pressed_inputs.h"
+#include "automation/x11/x11_window_clues.h"
 #include "automation/x11/x11_windows.h"
 
 namespace qs::x11 {
@@ -121,6 +122,11 @@ std::optional<ScreenPoint> X11Platform::ClientOrigin(WindowHandle window) {
 WindowHandle X11Platform::RootOwner(WindowHandle window) {
   std::lock_guard lock(mutex_);
   return static_cast<WindowHandle>(RootOwnerOf(display_.get(), window));
+}
+
+WindowClues X11Platform::ReadWindowClues(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  return CluesOf(display_.get(), window);
 }
 
 bool X11Platform::MoveWindowTo(WindowHandle window, ScreenPoint point) {

@@ -32,6 +32,7 @@ class X11Platform : public PlatformServices {
   std::optional<ScreenRect> WindowRect(WindowHandle window) override;
   std::optional<ScreenPoint> ClientOrigin(WindowHandle window) override;
   WindowHandle RootOwner(WindowHandle window) override;
+  WindowClues ReadWindowClues(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;
