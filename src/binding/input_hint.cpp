@@ -4,8 +4,25 @@
 #include <utility>
 #include <vector>
 
+#include "binding/window_binding.h"
+#include "core/control_items.h"
+
 namespace qs {
 namespace {
+
+// A mode as the command line names it and as the main window's drop-down shows it ("dx/五"),
+// so that users of either find it.
+std::string ModeName(const std::string& text, const std::vector<std::string>& texts,
+                     const std::vector<std::string>& items) {
+  const auto found = std::find(texts.begin(), texts.end(), text);
+  const auto index = static_cast<std::size_t>(found - texts.begin());
+  if (found == texts.end() || index >= items.size()) return text;
+  return std::string(text).append("/").append(items[index].substr(0, items[index].find('(')));
+}
+
+std::string MouseName(const std::string& text) { return ModeName(text, MouseModeTexts(), MouseModeItems()); }
+std::string KeyboardName(const std::string& text) { return ModeName(text, KeyboardModeTexts(), KeyboardModeItems()); }
+std::string TextModeName(int mode) { return ModeName(std::to_string(mode), {"0", "1", "2"}, TextModeItems()); }
 
 bool HasPropertyStarting(const WindowClues& clues, const std::string& prefix) {
   return std::any_of(clues.properties.begin(), clues.properties.end(),
@@ -28,7 +45,7 @@ std::string JoinList(const std::vector<std::string>& items) {
 
 std::string ClicksItem(const BindModes& modes) {
   std::string item = "鼠标点击(鼠标模式 ";
-  item += modes.mouse;
+  item += MouseName(modes.mouse);
   item += ")";
   return item;
 }
@@ -37,11 +54,11 @@ std::vector<std::string> KeysAndTextItems(const LostInput& lost, const BindModes
   std::vector<std::string> items;
   if (lost.keys) {
     std::string item = "按键(键盘模式 ";
-    item += modes.keyboard;
+    item += KeyboardName(modes.keyboard);
     item += ")";
     items.push_back(item);
   }
-  if (lost.text) items.emplace_back("文本(文本模式0)");
+  if (lost.text) items.push_back(std::string("文本(文本模式").append(TextModeName(0)).append(")"));
   return items;
 }
 
@@ -85,9 +102,11 @@ std::string Reasons(Toolkit toolkit, const LostInput& lost, const BindModes& mod
 
 std::string Remedies(const LostInput& lost) {
   std::vector<std::string> remedies;
-  if (lost.clicks) remedies.emplace_back("鼠标模式 dx 或 dx2");
-  if (lost.keys) remedies.emplace_back("键盘模式 dx");
-  if (lost.text) remedies.emplace_back("文本模式1");
+  // Appended piece by piece: GCC 12's -Wrestrict misfires on a literal + a returned string.
+  if (lost.clicks)
+    remedies.push_back(std::string("鼠标模式 ").append(MouseName("dx")).append(" 或 ").append(MouseName("dx2")));
+  if (lost.keys) remedies.push_back(std::string("键盘模式 ").append(KeyboardName("dx")));
+  if (lost.text) remedies.push_back(std::string("文本模式").append(TextModeName(1)));
   std::string joined;
   for (const std::string& remedy : remedies) {
     if (!joined.empty()) joined += "、";

@@ -46,28 +46,28 @@ TEST(InputHintTest, EachToolkitAndModeCombinationGivesItsLossesAndLine) {
     LostInput lost;
     std::string line;
   };
-  const std::string dx = ";请选用鼠标模式 dx 或 dx2、键盘模式 dx、文本模式1(或前台模式)";
+  const std::string dx = ";请选用鼠标模式 dx/五 或 dx2/六、键盘模式 dx/三、文本模式1/二(或前台模式)";
   const std::vector<Case> cases = {
       // GTK loses everything sent as events.
       {Toolkit::kGtk,
        {"gdi", "windows", "windows"},
        0,
        {true, true, true},
-       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,鼠标点击(鼠标模式 windows)、按键(键盘模式 "
-       "windows)和文本(文本模式0)都会丢失" +
+       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,鼠标点击(鼠标模式 windows/二)、按键(键盘模式 "
+       "windows/二)和文本(文本模式0/一)都会丢失" +
            dx},
       {Toolkit::kGtk,
        {"dx", "windows3", "dx"},
        1,
        {true, false, false},
-       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,鼠标点击(鼠标模式 windows3)都会丢失;请选用鼠标模式 "
-       "dx 或 dx2(或前台模式)"},
+       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,鼠标点击(鼠标模式 windows3/四)都会丢失;请选用鼠标模式 "
+       "dx/五 或 dx2/六(或前台模式)"},
       {Toolkit::kGtk,
        {"normal", "dx2", "windows"},
        2,
        {false, true, false},
-       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,按键(键盘模式 windows)都会丢失;请选用键盘模式 "
-       "dx(或前台模式)"},
+       "输入提示:目标窗口是 GTK 程序,它不理会发给窗口的事件,按键(键盘模式 windows/二)都会丢失;请选用键盘模式 "
+       "dx/三(或前台模式)"},
       {Toolkit::kGtk, {"normal", "normal", "normal"}, 1, {}, ""},
       {Toolkit::kGtk, {"gdi2", "dx", "dx"}, 2, {}, ""},
       // xterm takes clicks on its terminal, but not through the top-level window, and no keys.
@@ -78,23 +78,25 @@ TEST(InputHintTest, EachToolkitAndModeCombinationGivesItsLossesAndLine) {
        0,
        {true, true, true},
        "输入提示:目标窗口是 xterm 程序,鼠标模式 windows2 把点击发给顶层窗口,终端收不到,鼠标点击(鼠标模式 "
-       "windows2)会丢失;它丢弃发给窗口的按键(除非以 allowSendEvents 启动),按键(键盘模式 windows)和文本(文本模式0)"
+       "windows2/三)会丢失;它丢弃发给窗口的按键(除非以 allowSendEvents 启动),按键(键盘模式 "
+       "windows/二)和文本(文本模式0/一)"
        "会丢失" +
            dx},
       {Toolkit::kXterm,
        {"normal", "windows", "normal"},
        0,
        {false, false, true},
-       "输入提示:目标窗口是 xterm 程序,它丢弃发给窗口的按键(除非以 allowSendEvents 启动),文本(文本模式0)会丢失;"
-       "请选用文本模式1(或前台模式)"},
+       "输入提示:目标窗口是 xterm 程序,它丢弃发给窗口的按键(除非以 allowSendEvents 启动),文本(文本模式0/一)会丢失;"
+       "请选用文本模式1/二(或前台模式)"},
       // Tk: buttons ignore clicks sent as events; keys arrive only while it has the focus.
       {Toolkit::kTk,
        {"gdi", "windows2", "windows"},
        1,
        {true, true, false},
-       "输入提示:目标窗口是 Tk 程序,它的按钮不响应发给窗口的点击,鼠标点击(鼠标模式 windows2)会丢失;"
-       "它只在有焦点时才收发给窗口的按键,没有焦点时按键(键盘模式 windows)会丢失;请选用鼠标模式 dx 或 dx2、键盘模式 "
-       "dx(或前台模式)"},
+       "输入提示:目标窗口是 Tk 程序,它的按钮不响应发给窗口的点击,鼠标点击(鼠标模式 windows2/三)会丢失;"
+       "它只在有焦点时才收发给窗口的按键,没有焦点时按键(键盘模式 windows/二)会丢失;请选用鼠标模式 dx/五 或 "
+       "dx2/六、键盘模式 "
+       "dx/三(或前台模式)"},
       {Toolkit::kTk, {"dx2", "dx", "dx"}, 1, {}, ""},
       // Other toolkits take input sent as events.
       {Toolkit::kOther, {"gdi", "windows", "windows"}, 0, {}, ""},
