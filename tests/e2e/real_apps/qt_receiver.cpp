@@ -1,7 +1,8 @@
 // A Qt Widgets window with a button and an entry that writes what reaches it, one line each, to
 // a file: ready X Y W H (the button in the window's client coordinates), clicked, text CONTENT,
-// key Return.
-// Usage: qt_receiver REPORT_FILE TITLE
+// key Return. With "lines" after the title it writes only what the entry holds when Return
+// reaches it, as "line CONTENT", and empties the entry (for long texts typed line by line).
+// Usage: qt_receiver REPORT_FILE TITLE [lines]
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ class Report {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc < 3) {
-    std::fputs("usage: qt_receiver REPORT_FILE TITLE\n", stderr);
+    std::fputs("usage: qt_receiver REPORT_FILE TITLE [lines]\n", stderr);
     return 2;
   }
   Report report(QString::fromLocal8Bit(argv[1]));
@@ -51,9 +52,16 @@ int main(int argc, char** argv) {
   layout->addWidget(button);
   layout->addWidget(entry);
   QObject::connect(button, &QPushButton::clicked, [&report] { report.Say(QStringLiteral("clicked")); });
-  QObject::connect(entry, &QLineEdit::textChanged,
-                   [&report](const QString& text) { report.Say(QStringLiteral("text ") + text); });
-  QObject::connect(entry, &QLineEdit::returnPressed, [&report] { report.Say(QStringLiteral("key Return")); });
+  if (argc > 3 && QByteArray(argv[3]) == "lines") {
+    QObject::connect(entry, &QLineEdit::returnPressed, [&report, entry] {
+      report.Say(QStringLiteral("line ") + entry->text());
+      entry->clear();
+    });
+  } else {
+    QObject::connect(entry, &QLineEdit::textChanged,
+                     [&report](const QString& text) { report.Say(QStringLiteral("text ") + text); });
+    QObject::connect(entry, &QLineEdit::returnPressed, [&report] { report.Say(QStringLiteral("key Return")); });
+  }
   window.resize(320, 120);
   window.show();
   entry->setFocus();

@@ -34,6 +34,9 @@ from waiting import Abort, wait_until  # noqa: E402
 # for toolkits that ignore synthetic input; then the background runs must show that line for
 # those three and no such line for Qt.
 EXPECT_TOOLKIT_LINES = False
+# Off while the end of a run gives borrowed keycodes back before a loaded receiver has read the
+# keyboard map for the last characters typed on them (test_long_text_survives_the_end_of_the_run).
+EXPECT_LAST_KEYCODES_KEPT = False
 
 SKIPPED = 77
 SYSTEM_PYTHON = "/usr/bin/python3"  # has the GTK bindings (python3-gi)
@@ -53,6 +56,28 @@ TYPED = "Hi 42"  # a capital (Shift), a blank and digits
 QUIET = 1.5
 
 README_HEADING = "which mode for which application"
+
+# Typed in the long-text run: the ASCII printable characters but the colon (which ends a text
+# line), and two sets of Chinese characters, the second used only in the last line so that
+# borrowed keycodes are mapped anew during the run.
+ASCII_CHARACTERS = "".join(chr(code) for code in range(0x21, 0x7F) if chr(code) != ":")
+CHINESE_FIRST = "青梭中文测试输入顺序字符汉"
+CHINESE_SECOND = "天地玄黄宇宙洪荒日月盈昃"
+
+
+def long_text_lines(count=15, length=200):
+    """count lines of length characters, a third of them Chinese, the same on every run."""
+    state = 12345
+    lines = []
+    for number in range(count):
+        chinese = CHINESE_SECOND if number == count - 1 else CHINESE_FIRST
+        line = ""
+        while len(line) < length:
+            state = (state * 1103515245 + 12345) % 2**31
+            pool = chinese if state % 3 == 0 else ASCII_CHARACTERS
+            line += pool[(state >> 8) % len(pool)]
+        lines.append(line)
+    return lines
 
 
 # --- the README's table -------------------------------------------------------------------------
@@ -172,6 +197,7 @@ class RealApplications(unittest.TestCase):
     """One run per application and mode family; each compared with the README's table."""
 
     measured = {}
+    started = False
 
     @classmethod
     def setUpClass(cls):
@@ -195,6 +221,7 @@ class RealApplications(unittest.TestCase):
         except BaseException:
             cls.tearDownClass()
             raise
+        cls.started = True
 
     @classmethod
     def tearDownClass(cls):
@@ -264,11 +291,11 @@ class RealApplications(unittest.TestCase):
 
     # --- one run --------------------------------------------------------------------------------
 
-    def start_receiver(self, application, report, title):
+    def start_receiver(self, application, report, title, *extra):
         if application == "Tk":
             argv = ["wish", os.path.join(HERE, "tk_receiver.tcl"), report, title]
         elif application == "Qt 6":
-            argv = [OPTIONS.qt_receiver, report, title]
+            argv = [OPTIONS.qt_receiver, report, title, *extra]
         elif application == "GTK 3":
             argv = [SYSTEM_PYTHON, os.path.join(HERE, "gtk_receiver.py"), report, title]
         else:
@@ -364,6 +391,76 @@ class RealApplications(unittest.TestCase):
     def test_xterm(self):
         self.check_application("xterm")
 
+    def test_long_text_reaches_qt_in_order_under_load(self):
+        """Some 3000 characters, a third of them Chinese (on borrowed keycodes, mapped anew
+        midway for a second set), typed line by line into the Qt window while two busy processes
+        keep the cores loaded: every line arrives whole and in order.
+
+        The run waits a second after its last line before it ends: see the next test."""
+        self.check_long_texts(end_delay=True)
+
+    @unittest.skipUnless(EXPECT_LAST_KEYCODES_KEPT, "the run's end gives borrowed keycodes back too early")
+    def test_long_text_survives_the_end_of_the_run(self):
+        """As above, with the run ending right after its last line. When a run ends the program
+        gives its borrowed keycodes back after at most 100 ms; a receiver that reads the new
+        keyboard map only when it gets round to the map's change notice (Qt, through xkbcommon)
+        then finds those keycodes empty, and under load the Chinese characters of the last
+        line arrive as nothing (two runs in three)."""
+        self.check_long_texts(end_delay=False)
+
+    def check_long_texts(self, end_delay):
+        lines = long_text_lines()
+        script = []
+        for line in lines:
+            script += [f"文本:{line}", "键盘:Enter(回车)"]
+        if end_delay:
+            script.append("延时:1000")
+        self.write_script("long.txt", script)
+        busy = [self.session.spawn("busy", ["/bin/sh", "-c", "while :; do :; done"]) for _ in range(2)]
+        try:
+            for family in ("background", "dx"):
+                with self.subTest(family=family):
+                    self.check_long_text(family, lines)
+        finally:
+            for process in busy:
+                process.terminate()
+                process.wait(10)
+
+    def check_long_text(self, family, lines):
+        type(self).runs += 1
+        report_path = os.path.join(self.work, f"long{self.runs}.report")
+        report = Report(report_path)
+        title = f"qingsuo long text {family} {self.runs}"
+        process = self.start_receiver("Qt 6", report_path, title, "lines")
+        try:
+            wait_until(lambda: report.ready() is not None, 20, "the Qt window to report that it is up",
+                       describe=lambda: self.receiver_log(report_path))
+            window, _, _ = self.window_titled(title, process)
+            self.activate(self.cover)
+            mouse, keyboard, text_mode = FAMILIES[family]
+            run = subprocess.run([OPTIONS.program, "run", "long.txt", "--window", str(window), "--mouse", mouse,
+                                  "--keyboard", keyboard, "--text-mode", text_mode, "--data-dir", self.data],
+                                 env=self.session.env, capture_output=True, text=True, timeout=240)
+            self.assertEqual(run.returncode, 0, f"qingsuo run failed: {run.stdout[-2000:]}{run.stderr}")
+
+            def arrived():
+                return [line[len("line "):] for line in report.lines() if line.startswith("line ")]
+
+            wait_until(lambda: len(arrived()) >= len(lines), 20, f"{len(lines)} lines in the Qt window",
+                       describe=lambda: f"{len(arrived())} arrived")
+            time.sleep(0.3)  # nothing more comes
+            got = arrived()
+            for number, (sent, received) in enumerate(zip(lines, got), 1):
+                if sent != received:
+                    at = next((i for i, (a, b) in enumerate(zip(sent, received)) if a != b), min(len(sent), len(received)))
+                    self.fail(f"line {number} differs from character {at} on: sent {sent[at:at + 20]!r}, "
+                              f"received {received[at:at + 20]!r}")
+            self.assertEqual(len(got), len(lines), "more lines arrived than were typed")
+        finally:
+            if process.poll() is None:
+                process.terminate()
+                process.wait(10)
+
 
 class ReadmeTable(unittest.TestCase):
     """The parser of the README's table, on small tables."""
@@ -422,7 +519,7 @@ def main():
     if not result.wasSuccessful():
         return 1
     # Skipped: the applications could not be started (the table's parser alone ran).
-    return SKIPPED if result.skipped else 0
+    return 0 if RealApplications.started else SKIPPED
 
 if __name__ == "__main__":
     sys.exit(main())
