@@ -18,6 +18,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -396,8 +397,9 @@ class RealApplications(unittest.TestCase):
         midway for a second set), typed line by line into the Qt window while two busy processes
         keep the cores loaded: every line arrives whole and in order.
 
-        The run waits a second after its last line before it ends: see the next test."""
-        self.check_long_texts(end_delay=True)
+        The run waits after its last line and is stopped once the window has them all, since
+        its end loses characters still on their way: see the next test."""
+        self.check_long_texts(stop_run=True)
 
     @unittest.skipUnless(EXPECT_LAST_KEYCODES_KEPT, "the run's end gives borrowed keycodes back too early")
     def test_long_text_survives_the_end_of_the_run(self):
@@ -406,27 +408,27 @@ class RealApplications(unittest.TestCase):
         keyboard map only when it gets round to the map's change notice (Qt, through xkbcommon)
         then finds those keycodes empty, and under load the Chinese characters of the last
         line arrive as nothing (two runs in three)."""
-        self.check_long_texts(end_delay=False)
+        self.check_long_texts(stop_run=False)
 
-    def check_long_texts(self, end_delay):
+    def check_long_texts(self, stop_run):
         lines = long_text_lines()
         script = []
         for line in lines:
             script += [f"文本:{line}", "键盘:Enter(回车)"]
-        if end_delay:
-            script.append("延时:1000")
+        if stop_run:
+            script.append("延时:600000")
         self.write_script("long.txt", script)
         busy = [self.session.spawn("busy", ["/bin/sh", "-c", "while :; do :; done"]) for _ in range(2)]
         try:
             for family in ("background", "dx"):
                 with self.subTest(family=family):
-                    self.check_long_text(family, lines)
+                    self.check_long_text(family, lines, stop_run)
         finally:
             for process in busy:
                 process.terminate()
                 process.wait(10)
 
-    def check_long_text(self, family, lines):
+    def check_long_text(self, family, lines, stop_run):
         type(self).runs += 1
         report_path = os.path.join(self.work, f"long{self.runs}.report")
         report = Report(report_path)
@@ -438,16 +440,30 @@ class RealApplications(unittest.TestCase):
             window, _, _ = self.window_titled(title, process)
             self.activate(self.cover)
             mouse, keyboard, text_mode = FAMILIES[family]
-            run = subprocess.run([OPTIONS.program, "run", "long.txt", "--window", str(window), "--mouse", mouse,
-                                  "--keyboard", keyboard, "--text-mode", text_mode, "--data-dir", self.data],
-                                 env=self.session.env, capture_output=True, text=True, timeout=240)
-            self.assertEqual(run.returncode, 0, f"qingsuo run failed: {run.stdout[-2000:]}{run.stderr}")
+            output = open(report_path + ".run", "w+", encoding="utf-8")
+            run = subprocess.Popen([OPTIONS.program, "run", "long.txt", "--window", str(window), "--mouse", mouse,
+                                    "--keyboard", keyboard, "--text-mode", text_mode, "--data-dir", self.data],
+                                   env=self.session.env, stdout=output, stderr=subprocess.STDOUT, text=True)
 
             def arrived():
                 return [line[len("line "):] for line in report.lines() if line.startswith("line ")]
 
-            wait_until(lambda: len(arrived()) >= len(lines), 20, f"{len(lines)} lines in the Qt window",
-                       describe=lambda: f"{len(arrived())} arrived")
+            def state():
+                ended = run.poll()
+                return f"{len(arrived())} arrived; the run " + ("goes on" if ended is None else f"ended with {ended}")
+
+            try:
+                wait_until(lambda: len(arrived()) >= len(lines), 180, f"{len(lines)} lines in the Qt window",
+                           describe=state)
+                if stop_run:
+                    run.send_signal(signal.SIGINT)  # as the stop button
+                self.assertEqual(run.wait(60), 130 if stop_run else 0,
+                                 "qingsuo run: " + (output.seek(0) or output.read()[-2000:]))
+            finally:
+                if run.poll() is None:
+                    run.kill()
+                    run.wait()
+                output.close()
             time.sleep(0.3)  # nothing more comes
             got = arrived()
             for number, (sent, received) in enumerate(zip(lines, got), 1):
