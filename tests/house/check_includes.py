@@ -7,7 +7,8 @@ A file may include its own layer and the layers below it. The platform backends
 (automation/x11, runner/alsa) may include their own folder and what their parent layer may;
 only the program (app) and the backend itself include a backend's headers. Everything but
 src/app and the backends is the core: it includes no Qt, X11, XCB or ALSA headers. Qt is
-included by src/app/gui and its tests (tests/gui, tests/gui_program, tests/x11_qt) only.
+included by src/app/gui and its tests (tests/gui, tests/gui_program, tests/x11_qt) only, and
+by the Qt window that the end-to-end tests drive as a real application (tests/e2e/real_apps).
 
 Usage: check_includes.py SOURCE_ROOT. Prints each offending include as file:line and exits 1.
 """
@@ -20,8 +21,9 @@ BACKENDS = ["automation/x11", "runner/alsa"]
 PLATFORM_HEADER = re.compile(r"^(X11/|xcb/|Q|alsa/)")
 QT_HEADER = re.compile(r"^Q")
 GUI = "app/gui"
-# The tests of the widgets, of the program's windows, and of the X11 backend beside Qt.
-QT_TEST_FOLDERS = ("tests/gui/", "tests/gui_program/", "tests/x11_qt/")
+# The tests of the widgets, of the program's windows, and of the X11 backend beside Qt; the Qt
+# application that the program's modes are tried against.
+QT_TEST_FOLDERS = ("tests/gui/", "tests/gui_program/", "tests/x11_qt/", "tests/e2e/real_apps/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
