@@ -80,7 +80,11 @@ TEST_F(X11WindowCluesTest, ATkInterpreterOfTheSameLiveClientIsFound) {
 
   EXPECT_TRUE(platform_->ReadWindowClues(tk->Id()).tk_interpreter);
   EXPECT_TRUE(platform_->ReadWindowClues(tk->AddChild(5, 5, 20, 20, 0)).tk_interpreter);
-  EXPECT_FALSE(platform_->ReadWindowClues(other->Id()).tk_interpreter);
+  // The stale line names a window of the other client, gone: asking after it fails, and the
+  // rest of what that client's window shows is read all the same.
+  const WindowClues other_clues = platform_->ReadWindowClues(other->Id());
+  EXPECT_FALSE(other_clues.tk_interpreter);
+  EXPECT_EQ(other_clues.class_name, "Other");
 
   XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "InterpRegistry", False));
   XDestroyWindow(d, comm);

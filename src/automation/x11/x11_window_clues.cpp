@@ -87,8 +87,10 @@ WindowClues CluesOf(Display* display, Window window) {
     }
     XFree(atoms);
   }
-  clues.tk_interpreter = MadeByTk(display, top);
   if (trap.Check() != 0) return {};
+  // After the check: a stale line names a window that is gone, and asking after it is an error
+  // this trap would see too.
+  clues.tk_interpreter = MadeByTk(display, top);
   return clues;
 }
 

@@ -31,10 +31,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "gui"))
 from desktop_session import DesktopSession  # noqa: E402
 from waiting import Abort, wait_until  # noqa: E402
 
-# Off until the program writes its run-log line at bind time ("输入提示:" naming GTK, xterm or Tk)
-# for toolkits that ignore synthetic input; then the background runs must show that line for
-# those three and no such line for Qt.
-EXPECT_TOOLKIT_LINES = False
+# At bind time the run log says when the window's toolkit ignores what the chosen modes send as
+# events ("输入提示:" naming GTK, xterm or Tk): once in the background runs of those three, never
+# for Qt nor in the modes that work.
+EXPECT_TOOLKIT_LINES = True
 # Off while the end of a run gives borrowed keycodes back before a loaded receiver has read the
 # keyboard map for the last characters typed on them (test_long_text_survives_the_end_of_the_run).
 EXPECT_LAST_KEYCODES_KEPT = False
@@ -374,9 +374,9 @@ class RealApplications(unittest.TestCase):
     def check_toolkit_lines(self, application, family, run_log):
         lines = toolkit_lines(run_log)
         word = TOOLKIT_WORDS[application]
-        if word is None:
-            self.assertEqual(lines, [], f"a toolkit hint for {application}")
-        elif family == "background":
+        if word is None or family != "background":
+            self.assertEqual(lines, [], f"a toolkit hint for {application} in the {family} modes")
+        else:
             self.assertEqual(len(lines), 1, f"one toolkit hint for {application}: {run_log}")
             self.assertIn(word, lines[0])
 
