@@ -14,7 +14,11 @@ namespace {
 using namespace std::chrono_literals;
 using Held = HeldInputs::Button;
 
-constexpr const char* kOffScreenLog = "鼠标点不在屏幕上:";
+void LogOffScreen(RunSession& s) {
+  std::string line = "鼠标点不在屏幕上:";
+  line += s.refused_point;
+  s.env.log.LogLine(line);
+}
 
 // Items 1 to 3 of 组合框_鼠标模式 (the "windows" modes) send events to the window; the others,
 // and an unbound object, move the real pointer.
@@ -117,7 +121,7 @@ bool MovePointerTo(RunSession& s, int x, int y) {
     s.refused_point = std::to_string(x);
     s.refused_point += ',';
     s.refused_point += std::to_string(y);
-    s.env.log.LogLine(kOffScreenLog + s.refused_point);
+    LogOffScreen(s);
     return false;
   }
   s.refused_point.clear();
@@ -166,7 +170,7 @@ void MouseButtonAction(RunSession& s, const MouseOperand& mouse) {
   if (!plugin) return;
   const bool release = mouse.action == MouseAction::LeftUp || mouse.action == MouseAction::RightUp;
   if (!s.refused_point.empty() && !release && mouse.action != MouseAction::None) {
-    s.env.log.LogLine(kOffScreenLog + s.refused_point);
+    LogOffScreen(s);
     return;
   }
   AutomationPlugin& p = *plugin;
