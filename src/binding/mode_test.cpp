@@ -73,7 +73,7 @@ void ModeTest::Run(std::stop_token stop, std::chrono::milliseconds settle) {
   };
 
   const ScreenPoint point = TestPoint(env_.controls);
-  if (auto plugin = env_.automation.Get()) plugin->MoveTo(point.x, point.y);
+  MovePointerTo(session, point.x, point.y);
   MouseButtonAction(session, ReadMouseOperand(kClick));
   if (!settled()) return finished();
   KeyboardAction(session, ReadKeyOperand(SelectedItem(env_.controls, "组合框_测试键盘操作")));

@@ -1,6 +1,9 @@
 #include "runner/input_steps.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "runner/shield_file.h"
@@ -10,6 +13,34 @@ namespace {
 
 using namespace std::chrono_literals;
 using Held = HeldInputs::Button;
+
+void LogOffScreen(RunSession& s) {
+  std::string line = "鼠标点不在屏幕上:";
+  line += s.refused_point;
+  s.env.log.LogLine(line);
+}
+
+// Items 1 to 3 of 组合框_鼠标模式 (the "windows" modes) send events to the window; the others,
+// and an unbound object, move the real pointer.
+bool MovesRealPointer(const RunnerEnvironment& env) {
+  if (!env.WindowBound()) return true;
+  const int mode = env.controls.SelectedIndex("组合框_鼠标模式");
+  return mode < 1 || mode > 3;
+}
+
+bool PointerPointOffScreen(RunnerEnvironment& env, int x, int y) {
+  if (!MovesRealPointer(env)) return false;
+  ScreenPoint origin{0, 0};
+  if (env.WindowBound()) {
+    const std::optional<ScreenPoint> client = env.platform.ClientOrigin(env.bound_window.load());
+    if (!client) return false;  // a window that went away: MoveTo answers that itself
+    origin = *client;
+  }
+  const ScreenRect screen = env.platform.ScreenSize();
+  const std::int64_t screen_x = std::int64_t{origin.x} + x;
+  const std::int64_t screen_y = std::int64_t{origin.y} + y;
+  return screen_x < 0 || screen_y < 0 || screen_x >= screen.width || screen_y >= screen.height;
+}
 
 StepOutcome MoveStep(RunSession& s, const ScriptStep& step) {
   // A move without "," does nothing at all, not even a log line.
@@ -83,11 +114,26 @@ StepOutcome ActivateStep(RunSession& s, const ScriptStep&) {
 
 }  // namespace
 
+bool MovePointerTo(RunSession& s, int x, int y) {
+  auto plugin = s.env.automation.Get();
+  if (!plugin) return true;
+  if (PointerPointOffScreen(s.env, x, y)) {
+    s.refused_point = std::to_string(x);
+    s.refused_point += ',';
+    s.refused_point += std::to_string(y);
+    LogOffScreen(s);
+    return false;
+  }
+  s.refused_point.clear();
+  plugin->MoveTo(x, y);
+  return true;
+}
+
 void MovePointerAction(RunSession& s, const MoveOperand& move) {
   if (ShieldModeOn(s.env)) {
     ShieldMove(s.env, move.text);
-  } else if (auto plugin = s.env.automation.Get()) {
-    plugin->MoveTo(move.x, move.y);
+  } else if (!MovePointerTo(s, move.x, move.y)) {
+    return;  // its own line says why nothing moved
   }
   s.env.log.LogLine("鼠标移动到:" + move.text);
 }
@@ -122,6 +168,11 @@ void MouseButtonAction(RunSession& s, const MouseOperand& mouse) {
   }
   auto plugin = s.env.automation.Get();
   if (!plugin) return;
+  const bool release = mouse.action == MouseAction::LeftUp || mouse.action == MouseAction::RightUp;
+  if (!s.refused_point.empty() && !release && mouse.action != MouseAction::None) {
+    LogOffScreen(s);
+    return;
+  }
   AutomationPlugin& p = *plugin;
   HeldInputs& held = s.held;
   switch (mouse.action) {

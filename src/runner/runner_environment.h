@@ -77,6 +77,9 @@ struct RunSession {
   std::stop_token stop;
   HeldInputs& held;
   int sub_script_depth = 0;  // sub-script runs now nested in this chain (see kMaxSubScriptDepth)
+  // The point ("x,y") of this chain's last pointer move when it was refused as off the screen
+  // (see MovePointerTo); empty after a move that happened.
+  std::string refused_point{};
 
   bool StopRequested() const { return stop.stop_requested(); }
   // A stop, or the shared run flag cleared: the run ends at its next line, so a step that has

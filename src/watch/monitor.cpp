@@ -199,7 +199,7 @@ bool Monitor::HoldFrame(int n, bool rest_of_pass, std::optional<FrameHold>& fram
 bool Monitor::RunAction(RunSession& session, int n, const ActionPoint& point) {
   const ControlModel& c = env_.controls;
   if (point.mouse && c.Checked(Control("选择框_", "鼠标触发", n))) {
-    if (auto plugin = env_.automation.Get()) plugin->MoveTo(point.x, point.y);
+    MovePointerTo(session, point.x, point.y);
     MouseButtonAction(session, ReadMouseOperand(SelectedItem(c, Control("组合框_", "鼠标触发", n))));
   }
   if (c.Checked(Control("选择框_", "键盘触发", n))) {

@@ -21,6 +21,30 @@ count_lines() { grep -c -- "$1" "$work/out" || true; }
 run_cli --help
 check "--help exits 0" test "$status" -eq 0
 check "--help documents run" grep -q "qingsuo run SCRIPT" "$work/out"
+# Each mode is named on a line of its own with a phrase that says what it does.
+for mode in normal gdi windows windows2 windows3 dx dx2 0 1 2; do
+  check "--help says in words what '$mode' does" grep -qE "^ {25}$mode(,| ) *[^ ]+ [^ ]+" "$work/out"
+done
+check "--help documents --wait" grep -q -- "--wait SECONDS" "$work/out"
+check "--help gives the default text mode" grep -q "default: 0 with --keyboard windows, else 1" "$work/out"
+
+# The simulated window's client area is at (100, 100) of a 1920 x 1080 screen. The modes that move
+# the real pointer refuse points off the screen (the pointer would stop at the edge and click
+# elsewhere), and the click after them; the sent-event modes reach any point.
+printf '%s\r\n' "移动:-101,5" "鼠标:左键单击" "移动:-100,5" | iconv -f UTF-8 -t GB18030 >"$work/edge.txt"
+for entry in normal:refused dx:refused dx2:refused windows:moved windows3:moved; do
+  mouse="${entry%%:*}"
+  run_cli run "$work/edge.txt" --dry-run --mouse "$mouse"
+  check "$mouse: a run with a point off the screen exits 0" test "$status" -eq 0
+  check "$mouse: (-100, 5) is on the screen" grep -q ":鼠标移动到:-100,5$" "$work/out"
+  if [ "${entry##*:}" = refused ]; then
+    check "$mouse: (-101, 5) is refused, and the click after it" test "$(count_lines ':鼠标点不在屏幕上:-101,5$')" -eq 2
+    check "$mouse: and not moved to" test "$(count_lines ':鼠标移动到:-101,5$')" -eq 0
+  else
+    check "$mouse: (-101, 5) is moved to" grep -q ":鼠标移动到:-101,5$" "$work/out"
+    check "$mouse: nothing is refused" test "$(count_lines '鼠标点不在屏幕上')" -eq 0
+  fi
+done
 
 sample="$root/examples/脚本/示例.txt"
 run_cli run "$sample" --dry-run --count 2 --data-dir "$root/examples"
@@ -131,7 +155,8 @@ check "the start check's message" grep -q "没有需要执行的脚本,请添加
 run_cli run "$sample" --count 1
 check "a run names its window or asks for a dry run" grep -q "exactly one of --window ID, --window-title TEXT and --dry-run" "$work/err"
 for bad in "--window 0" "--window abc" "--window 0x" "--display gdi3 --dry-run" "--mouse windows4 --dry-run" \
-  "--keyboard windows2 --dry-run" "--text-mode 3 --dry-run" "--window 12 --dry-run"; do
+  "--keyboard windows2 --dry-run" "--text-mode 3 --dry-run" "--window 12 --dry-run" "--wait 5 --dry-run" \
+  "--window 12 --wait" "--window 12 --wait abc" "--window 12 --wait -1" "--window 12 --wait 1.5"; do
   # shellcheck disable=SC2086
   run_cli run "$sample" $bad
   check "'run $bad' is refused" test "$status" -eq 1 -a -n "$err"
@@ -164,12 +189,13 @@ done
 # The log goes out in batches: every line still arrives, whole and in order, at the end of a run
 # and when a run is stopped.
 python3 -c 'import sys; sys.stdout.write("".join("移动:%d,1\n" % i for i in range(1, 20001)))' >"$work/many.txt"
-run_cli run "$work/many.txt" --dry-run
+# (sent-event mouse mode: most of these points lie past the screen's right edge)
+run_cli run "$work/many.txt" --dry-run --mouse windows
 check "a fast run logs all its lines" test "$(wc -l <"$work/out")" -eq 20002
 check "and in order" test "$(sed -n '2,20001p' "$work/out" | sed 's/^[^:]*:鼠标移动到://' |
   awk -F, '$1 != NR || $2 != 1 { bad = 1 } END { print bad + 0 }')" -eq 0
 python3 -c 'import sys; sys.stdout.write("".join("移动:%d,1\n" % i for i in range(1, 1001)))' >"$work/loop.txt"
-"$qingsuo" run "$work/loop.txt" --dry-run --endless >"$work/out" 2>"$work/err" &
+"$qingsuo" run "$work/loop.txt" --dry-run --endless --mouse windows >"$work/out" 2>"$work/err" &
 pid=$!
 for _ in $(seq 1 200); do
   [ "$(wc -l <"$work/out")" -gt 5000 ] && break

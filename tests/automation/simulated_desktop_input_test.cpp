@@ -102,6 +102,41 @@ TEST_F(SimInputTest, BoundCoordinatesFollowTheWindowWhenItMoves) {
   EXPECT_EQ(desktop_->Inputs().back(), Move(main_, -5, 7));
 }
 
+TEST_F(SimInputTest, TheRealPointerStopsAtTheScreenEdgeWhileSentEventsReachAnyPoint) {
+  // The window hangs 200 pixels past the left edge of the 1920 x 1080 screen: its client point
+  // (50, 50) is off the screen. The pointer modes end at the edge, and their click lands on
+  // whatever is there; the sent-event modes click the point itself.
+  struct Case {
+    std::string mode;
+    ScreenPoint pointer;
+    SimInput click;
+  };
+  ASSERT_EQ(plugin_->MoveWindow(main_, -200, 50), 1);
+  const std::vector<Case> cases = {
+      {"normal", {0, 100}, Button(Kind::ButtonDown, 1, main_, 200, 50, "LeftClick")},
+      {"dx", {0, 100}, Button(Kind::ButtonDown, 1, main_, 200, 50, "LeftClick")},
+      {"windows", {5, 5}, Button(Kind::ButtonDown, 1, main_, 50, 50, "LeftClick")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mouse mode " + c.mode);
+    desktop_->SetPointer({5, 5});
+    ASSERT_EQ(plugin_->BindWindow(main_, "normal", c.mode, "normal", 0), 1);
+    desktop_->ClearInputs();
+    plugin_->MoveTo(50, 50);
+    plugin_->LeftClick();
+    EXPECT_EQ(desktop_->Pointer().x, c.pointer.x);
+    EXPECT_EQ(desktop_->Pointer().y, c.pointer.y);
+    const std::vector<SimInput> inputs = desktop_->Inputs();
+    ASSERT_GE(inputs.size(), 2u);
+    EXPECT_EQ(inputs[inputs.size() - 2], c.click);
+    plugin_->UnBindWindow();
+  }
+  // Past the bottom-right corner, unbound: the last pixel of the screen.
+  plugin_->MoveTo(5000, 3000);
+  EXPECT_EQ(desktop_->Pointer().x, 1919);
+  EXPECT_EQ(desktop_->Pointer().y, 1079);
+}
+
 TEST_F(SimInputTest, HeldKeysAndButtonsFollowDownAndUp) {
   plugin_->BindWindow(main_, "normal", "windows", "windows", 0);
   plugin_->KeyDown(17);

@@ -87,7 +87,48 @@ for family in "normal normal false" "windows windows true" "windows2 windows tru
     grep -q "\"key-press\",\"keysym\":\"a\",\"synthetic\":$synthetic" "$events"
   got="$(typed "$events")"
   check "$mouse/$keyboard: the target received the key and then the text (got '$got')" test "$got" = "a中文ab"
+  # Without --text-mode the text goes the keyboard's way: terminals and toolkits drop sent keys.
+  check "$keyboard: the text arrives as the keys do, synthetic=$synthetic" \
+    test "$(grep '"type":"text"' "$events" | grep -vc "\"synthetic\":$synthetic\}")" -eq 0
   kill "$(jobs -p | tail -n1)" 2>/dev/null
+done
+
+# A text mode given is kept, whatever the keyboard mode.
+write_script text.txt "文本:xy"
+for entry in "normal 0 true" "windows 1 false" "dx 0 true"; do
+  set -- $entry
+  keyboard="$1" text_mode="$2" synthetic="$3"
+  start_target "text-$keyboard-$text_mode" --size 300x200 --position 200,150 || exit 1
+  run_cli run text.txt --window "$window" --keyboard "$keyboard" --text-mode "$text_mode" --data-dir "$data"
+  settle
+  events="$work/text-$keyboard-$text_mode.jsonl"
+  check "--keyboard $keyboard --text-mode $text_mode types xy" test "$(typed "$events")" = "xy"
+  check "--keyboard $keyboard --text-mode $text_mode: synthetic=$synthetic" \
+    test "$(grep '"type":"text"' "$events" | grep -vc "\"synthetic\":$synthetic\}")" -eq 0
+  kill "${pids[-1]}" 2>/dev/null
+done
+
+# --- A point of the window off the screen -------------------------------------------------------
+# The window hangs 200 pixels past the left edge: its point (50, 50) is off the screen. The real
+# pointer would stop at the edge and click the window's point (200, 50) instead.
+write_script offscreen.txt "移动:50,50" "鼠标:左键单击" "移动:250,50" "鼠标:右键单击"
+for entry in "normal none" "dx none" "windows 50" "windows2 50"; do
+  set -- $entry
+  mouse="$1" left="$2"
+  start_target "offscreen-$mouse" --size 400x300 --position -200,50 || exit 1
+  run_cli run offscreen.txt --window "$window" --mouse "$mouse" --keyboard windows --data-dir "$data"
+  settle
+  events="$work/offscreen-$mouse.jsonl"
+  check "$mouse, off the screen: exits 0" test "$status" -eq 0
+  if [ "$left" = none ]; then
+    check "$mouse: the off-screen point is not clicked, nor anything else" \
+      test "$(grep -c '"button-press","x":[0-9]*,"y":[0-9]*,"button":1' "$events")" -eq 0
+    check "$mouse: the run log says why" test "$(grep -c ':鼠标点不在屏幕上:50,50$' "$work/out")" -eq 2
+  else
+    check "$mouse: the sent click reaches the hidden point" grep -q '"button-press","x":50,"y":50,"button":1' "$events"
+  fi
+  check "$mouse: a point on the screen is clicked" grep -q '"button-press","x":250,"y":50,"button":3' "$events"
+  kill "${pids[-1]}" 2>/dev/null
 done
 
 # --- Colours and pictures where the target shows them ---------------------------------------------
@@ -127,6 +168,33 @@ check "a missing title exits 1 and says so" grep -q "没有这个窗口" "$work/
 DISPLAY=:9999 run_cli run click.txt --window 12345 --data-dir "$data"
 check "an unreachable display exits 1" test "$status" -eq 1
 check "an unreachable display is named" grep -q ":9999" "$work/err"
+
+# --wait: the window may show up later; without it, it must be there.
+"$qingsuo" run click.txt --window-title "迟到的窗口" --wait 20 --mouse windows --data-dir "$data" \
+  >"$work/out" 2>"$work/err" &
+runner=$!
+sleep 1
+start_target late --title "迟到的窗口" --size 300x200 --position 400,100 || exit 1
+wait "$runner"
+status=$?
+settle
+check "--wait binds a window that shows up later (status $status)" test "$status" -eq 0
+check "--wait: the late window is clicked" grep -q '"button-press","x":20,"y":30,"button":1' "$work/late.jsonl"
+kill "${pids[-1]}" 2>/dev/null
+run_cli run click.txt --window-title "从不出现" --wait 1 --data-dir "$data"
+check "--wait that runs out exits 1 (got $status)" test "$status" -eq 1
+check "--wait that runs out says so" grep -q "titled '从不出现' within 1 s" "$work/err"
+run_cli run click.txt --window 0x7ffffffe --wait 1 --data-dir "$data"
+check "--wait for an id that never shows exits 1 (got $status)" test "$status" -eq 1 -a -s "$work/err"
+timeout -s KILL 20 "$qingsuo" run click.txt --window-title "从不出现" --wait 60 --data-dir "$data" \
+  >"$work/out" 2>"$work/err" &
+runner=$!
+sleep 1
+kill -INT "$runner"
+wait "$runner"
+status=$?
+check "Ctrl+C ends --wait with status 130 (got $status)" test "$status" -eq 130
+check "Ctrl+C during --wait binds nothing and says nothing" test ! -s "$work/err" -a ! -s "$work/out"
 
 write_script wait.txt "延时:60000"
 start_target vanishing --size 200x200 --position 10,10 || exit 1

@@ -101,6 +101,103 @@ TEST_F(InputStepTest, TextModesChooseTheCallAndTheWindow) {
   }
 }
 
+// The bound window hangs 200 pixels past the left edge of the 1920 x 1080 screen, its client
+// area at (-200, 50): its client point (50, 50) lies off the screen.
+class OffScreenTest : public InputStepTest {
+ protected:
+  OffScreenTest() { desktop->CreateAutomation()->MoveWindow(window, -200, 50); }
+  void BindMouseMode(int index, const std::string& mode) {
+    controls.SetSelectedIndex("组合框_鼠标模式", index);
+    env.automation.Get()->BindWindow(window, "normal", mode, "normal", 0);
+  }
+  std::vector<SimInput> RunLines(const std::vector<std::string>& lines) {
+    desktop->SetPointer({700, 700});  // over nothing
+    desktop->ClearInputs();
+    env.log.Close();
+    env.log.Open();
+    SetMainScript(lines);
+    Run(RunMode::Main, 1);
+    return Received();
+  }
+  SimInput Move(int x, int y) const { return {K::PointerMove, x, y, 0, 0, "", window, ""}; }
+};
+
+TEST_F(OffScreenTest, ForegroundModesRefuseAPointOffTheScreenAndDoNotClickElsewhere) {
+  // Unchecked, the real pointer stopped at the edge, (0, 100), and the click hit the window's
+  // point (200, 50). The sent-event modes reach the hidden part as they are.
+  struct Case {
+    int index;
+    std::string mode;
+    bool refused;
+  };
+  const std::vector<Case> cases{{0, "normal", true},    {1, "windows", false}, {2, "windows2", false},
+                                {3, "windows3", false}, {4, "dx", true},       {5, "dx2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BindMouseMode(c.index, c.mode);
+    const auto inputs = RunLines({"移动:50,50", "鼠标:左键单击"});
+    if (c.refused) {
+      EXPECT_EQ(inputs, std::vector<SimInput>{});
+      EXPECT_EQ(StepLog(),
+                (std::vector<std::string>{"鼠标点不在屏幕上:50,50", "鼠标;左键单击", "鼠标点不在屏幕上:50,50"}));
+      EXPECT_EQ(desktop->Pointer().x, 700);
+    } else {
+      EXPECT_EQ(inputs, (std::vector<SimInput>{Move(50, 50), Button(K::ButtonDown, 1, 50, 50),
+                                               Button(K::ButtonUp, 1, 50, 50)}));
+      EXPECT_EQ(StepLog(), (std::vector<std::string>{"鼠标移动到:50,50", "鼠标;左键单击"}));
+    }
+  }
+}
+
+TEST_F(OffScreenTest, TheScreenEdgesDecideAndTheWindowsOwnEdgesDoNot) {
+  struct Case {
+    const char* line;
+    bool on_screen;
+  };
+  // Screen x 0 is client x 200, screen y 1079 client y 1029; the client area is 800 x 600.
+  const std::vector<Case> cases{{"移动:199,10", false},  {"移动:200,10", true},   {"移动:2119,10", true},
+                                {"移动:2120,10", false}, {"移动:300,1029", true}, {"移动:300,1030", false},
+                                {"移动:300,-50", true},  {"移动:300,-51", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto inputs = RunLines({c.line, "鼠标:右键单击"});
+    EXPECT_EQ(inputs.size(), c.on_screen ? 3u : 0u);
+  }
+}
+
+TEST_F(OffScreenTest, AMoveThatHappensClicksAgainAndReleasesAlwaysGoOut) {
+  const auto inputs =
+      RunLines({"鼠标:左键按下", "移动:50,50", "鼠标:右键按下", "鼠标:左键弹起", "移动:300,60", "鼠标:左键单击"});
+  // (700, 700) is client point (900, 650), outside the window but where the pointer is.
+  EXPECT_EQ(inputs,
+            (std::vector<SimInput>{Button(K::ButtonDown, 1, 900, 650), Button(K::ButtonUp, 1, 900, 650), Move(300, 60),
+                                   Button(K::ButtonDown, 1, 300, 60), Button(K::ButtonUp, 1, 300, 60)}));
+  EXPECT_EQ(StepLog(), (std::vector<std::string>{"鼠标;左键按下", "鼠标点不在屏幕上:50,50", "鼠标;右键按下",
+                                                 "鼠标点不在屏幕上:50,50", "鼠标;左键弹起", "鼠标移动到:300,60",
+                                                 "鼠标;左键单击"}));
+  EXPECT_TRUE(held.Empty()) << "the refused press was never held";
+}
+
+TEST_F(OffScreenTest, UnboundThePointIsAScreenPoint) {
+  env.automation.Get()->UnBindWindow();
+  env.MarkUnbound();
+  EXPECT_EQ(RunLines({"移动:-1,5", "鼠标:左键单击"}), std::vector<SimInput>{});
+  EXPECT_EQ(StepLog().front(), "鼠标点不在屏幕上:-1,5");
+  EXPECT_EQ(RunLines({"移动:0,5", "鼠标:左键单击"}).size(), 3u);
+}
+
+TEST_F(OffScreenTest, MonitorClicksAtAPointOffTheScreenAreRefusedToo) {
+  std::stop_source never;
+  RunSession session{env, never.get_token(), held};
+  desktop->ClearInputs();
+  EXPECT_FALSE(MovePointerTo(session, 50, 50));
+  MouseButtonAction(session, ReadMouseOperand("左键单击"));
+  EXPECT_EQ(Received(), std::vector<SimInput>{});
+  EXPECT_TRUE(MovePointerTo(session, 250, 50));
+  MouseButtonAction(session, ReadMouseOperand("左键单击"));
+  EXPECT_EQ(Received().size(), 3u);
+}
+
 TEST_F(InputStepTest, PauseLinesSetTheMonitorFlags) {
   struct Case {
     const char* line;

@@ -96,6 +96,9 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
       {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移-2147483648,99999999999)", "-1|-1|-1", -32768, 32767},
       {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|2147483647|5", 32767, 15},
   };
+  // A sent-event mouse mode, which reaches every point: the foreground modes refuse the points
+  // off the screen among these (the input steps' tests show that).
+  controls.SetSelectedIndex("组合框_鼠标模式", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operand);
     Clock::time_point moved, clicked;

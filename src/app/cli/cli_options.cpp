@@ -56,11 +56,17 @@ std::optional<std::uint32_t> ParseWindowId(const std::string& text) {
   return id;
 }
 
+int TextModeOf(const RunOptions& options) {
+  if (options.text_mode) return *options.text_mode;
+  return options.keyboard_mode == "windows" ? 0 : 1;
+}
+
 const char* UsageText() {
   return "Usage:\n"
          "  qingsuo run SCRIPT (--window ID | --window-title TEXT | --dry-run)\n"
          "              [--display MODE] [--mouse MODE] [--keyboard MODE] [--text-mode 0|1|2]\n"
-         "              [--count N | --seconds S | --endless] [--colour-similarity S] [--data-dir DIR]\n"
+         "              [--count N | --seconds S | --endless] [--wait SECONDS]\n"
+         "              [--colour-similarity S] [--data-dir DIR]\n"
          "  qingsuo check SCRIPT [--data-dir DIR]\n"
          "  qingsuo windows\n"
          "  qingsuo --help\n"
@@ -74,14 +80,32 @@ const char* UsageText() {
          "  --window ID          the window to bind, decimal or 0x hexadecimal (see `qingsuo windows`)\n"
          "  --window-title TEXT  the top-level window with exactly this title\n"
          "  --dry-run            run against a simulated desktop instead of a real window\n"
-         "  --display MODE       normal (default), gdi, gdi2, dx, dx3, dx2: how pixels are read;\n"
-         "                       all but normal read the window's own contents, covered or not\n"
-         "  --mouse MODE         normal (default), windows, windows2, windows3, dx, dx2\n"
-         "  --keyboard MODE      normal (default), windows, dx\n"
-         "                       normal: the real pointer and keyboard; windows*: events sent to the\n"
-         "                       window without moving the pointer or the focus; dx*: activate first\n"
-         "  --text-mode N        0 (default) and 1 type into the bound window, 2 into the window\n"
-         "                       under the pointer\n"
+         "  --display MODE       how pixels are read:\n"
+         "                         normal    what the screen shows at the window's place (default)\n"
+         "                         gdi, gdi2, dx, dx3, dx2\n"
+         "                                   the window's own contents, covered or off the screen\n"
+         "  --mouse MODE         how the pointer moves and clicks:\n"
+         "                         normal    the real pointer moves and clicks (default)\n"
+         "                         windows   events sent to the part of the window under the point;\n"
+         "                                   the pointer and the focus stay where they are\n"
+         "                         windows2  events sent to the window itself\n"
+         "                         windows3  as windows, with a move before each button\n"
+         "                         dx        the window is activated at each move, then as normal\n"
+         "                         dx2       as dx, and activated before each button too\n"
+         "                       With normal, dx and dx2 a point off the screen is neither moved to\n"
+         "                       nor clicked: the run log says 鼠标点不在屏幕上:x,y\n"
+         "  --keyboard MODE      how keys are pressed:\n"
+         "                         normal    real key presses, to the window with the focus (default)\n"
+         "                         windows   key events sent to the window; the focus stays\n"
+         "                         dx        the window is activated, then real key presses\n"
+         "  --text-mode N        how text lines are typed:\n"
+         "                         0         key events sent to the bound window; the focus stays\n"
+         "                         1         the bound window is activated, then real key presses\n"
+         "                         2         real key presses into the window under the pointer\n"
+         "                       default: 0 with --keyboard windows, else 1, so that text arrives\n"
+         "                       the way keys do (many programs ignore sent key events)\n"
+         "  --wait SECONDS       with --window or --window-title: wait up to SECONDS for the window\n"
+         "                       to appear and be shown before binding (default: it must be there)\n"
          "  --count N            run N passes (default 1; 0 runs without end)\n"
          "  --seconds S          run for S seconds (checked before each line starts)\n"
          "  --endless            run until stopped (Ctrl+C)\n"
@@ -97,9 +121,10 @@ const char* UsageText() {
          "windows  lists the top-level windows of the display: id, geometry and title.\n"
          "\n"
          "Exit status: 0 when the run ended by its limits, 1 on a bad option, an unreadable script,\n"
-         "a missing window, an unreachable display or a display connection lost mid-run; 130 when\n"
-         "stopped with Ctrl+C (SIGINT), 143 with SIGTERM, 129 with SIGHUP. Before it ends (unless it\n"
-         "is killed), the program releases every key and mouse button that the script still holds.\n";
+         "a missing window (or one that --wait waited for in vain), an unreachable display or a\n"
+         "display connection lost mid-run; 130 when stopped with Ctrl+C (SIGINT), also while waiting,\n"
+         "143 with SIGTERM, 129 with SIGHUP. Before it ends (unless it is killed), the program\n"
+         "releases every key and mouse button that the script still holds.\n";
 }
 
 std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -184,6 +209,15 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
         return std::nullopt;
       }
       run.text_mode = (*text)[0] - '0';
+    } else if (arg == "--wait") {
+      auto text = value("a whole number of seconds");
+      if (!text) return std::nullopt;
+      int seconds = 0;
+      if (!ReadCount(*text, seconds)) {
+        error = "--wait needs a whole number of seconds, 0 or more, not '" + *text + "'";
+        return std::nullopt;
+      }
+      run.wait_seconds = seconds;
     } else if (arg == "--window") {
       auto text = value("a window id");
       if (!text) return std::nullopt;
@@ -227,6 +261,10 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
   const int targets = (run.window ? 1 : 0) + (run.window_title.empty() ? 0 : 1) + (run.dry_run ? 1 : 0);
   if (targets != 1) {
     error = "run needs exactly one of --window ID, --window-title TEXT and --dry-run";
+    return std::nullopt;
+  }
+  if (run.wait_seconds && run.dry_run) {
+    error = "--wait waits for a window named by --window or --window-title, not for --dry-run";
     return std::nullopt;
   }
   return request;

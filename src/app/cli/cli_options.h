@@ -26,8 +26,15 @@ struct RunOptions {
   std::string display_mode = "normal";
   std::string mouse_mode = "normal";
   std::string keyboard_mode = "normal";
-  int text_mode = 0;
+  std::optional<int> text_mode;  // --text-mode; see TextModeOf
+  // --wait: seconds to wait for the window to appear and be shown; not given, it must be there.
+  std::optional<int> wait_seconds;
 };
+
+// The text mode a run uses: the one given, else the one that types as the keyboard mode presses
+// keys: 0 (key events sent to the window) for "windows", 1 (activate, then real key presses)
+// for "normal" and "dx", whose keys go to the focus, where sent events would be ignored.
+int TextModeOf(const RunOptions& options);
 
 enum class CliCommand { Gui, Help, Run, Windows, Check };
 

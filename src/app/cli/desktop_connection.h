@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,11 @@ struct DesktopConnection {
   WindowHandle window = 0;
 };
 
-// Connects and finds the window the options name; nullopt with a readable reason otherwise.
-std::unique_ptr<DesktopConnection> ConnectDesktop(const RunOptions& options, std::string& error);
+// Connects and finds the window the options name; null with a readable reason otherwise. With
+// --wait it looks again until the window is there and shown or the time is up; `interrupted`
+// cuts the wait short (null with no reason then).
+std::unique_ptr<DesktopConnection> ConnectDesktop(const RunOptions& options, std::string& error,
+                                                  const std::function<bool()>& interrupted);
 
 // The X server named by $DISPLAY; null with a readable reason when it cannot be reached.
 std::shared_ptr<PlatformServices> ConnectDisplay(std::string& error);

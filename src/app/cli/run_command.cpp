@@ -57,7 +57,7 @@ void ChooseModes(ControlModel& controls, const RunOptions& options) {
   controls.SetSelectedIndex("组合框_色图模式", IndexOf(DisplayModeTexts(), options.display_mode));
   controls.SetSelectedIndex("组合框_鼠标模式", IndexOf(MouseModeTexts(), options.mouse_mode));
   controls.SetSelectedIndex("组合框_键盘模式", IndexOf(KeyboardModeTexts(), options.keyboard_mode));
-  controls.SetSelectedIndex("组合框_文本模式", options.text_mode);
+  controls.SetSelectedIndex("组合框_文本模式", TextModeOf(options));
 }
 
 }  // namespace
@@ -73,8 +73,9 @@ int RunScriptCommand(const RunOptions& options) {
   }
   PrintScriptWarnings(*rows, data, std::cerr, "qingsuo: warning: ");  // the run itself is unchanged
   std::string error;
-  auto desktop = ConnectDesktop(options, error);
+  auto desktop = ConnectDesktop(options, error, [&interrupts] { return interrupts.Interrupted(); });
   if (!desktop) {
+    if (interrupts.Interrupted()) return interrupts.ExitStatus();  // stopped while waiting for the window
     std::cerr << "qingsuo: " << error << "\n";
     return 1;
   }

@@ -183,8 +183,12 @@ int SimAutomation::MoveTo(int x, int y) {
     case MouseFamily::kNormal:
       break;
   }
-  desktop_->pointer_ = screen;
-  const Target target = TargetOfScreenPointLocked(screen);
+  // The real pointer stays on the screen, as an X server keeps it: a point past the edge ends
+  // at the edge, and what is clicked next is whatever lies there.
+  const ScreenPoint kept{std::clamp(screen.x, 0, desktop_->screen_width_ - 1),
+                         std::clamp(screen.y, 0, desktop_->screen_height_ - 1)};
+  desktop_->pointer_ = kept;
+  const Target target = TargetOfScreenPointLocked(kept);
   desktop_->Record(MakeInput(SimInputKind::PointerMove, target.window, "MoveTo", target.point));
   return 1;
 }
