@@ -38,7 +38,13 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
   ScriptList& list = env.lists.ForMode(mode);
   if (auto message = RunStartMessage(mode)) env.log.LogLine(*message);
   const bool single_step = IsSingleStepMode(mode);
-  env.SetStatus("  脚本运行中...");
+  {
+    // A stop that came before this point has written its own texts: "running" must not cover
+    // them while nothing runs.
+    std::lock_guard gate(env.end_texts_mutex);
+    if (session.StopRequested()) return;
+    env.SetStatus("  脚本运行中...");
+  }
 
   int row = list.SelectedRow();
   if (row < 0) row = 0;
