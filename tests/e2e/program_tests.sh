@@ -26,6 +26,12 @@ on_failure() {
 start_target() {
   local name="$1"
   shift
+  # A name used twice would read the first target's ready line and act on its (gone, perhaps
+  # reused) window.
+  if [ -e "$work/$name.jsonl" ]; then
+    echo "start_target: the name $name is taken"
+    return 1
+  fi
   "$target" --events "$work/$name.jsonl" "$@" >/dev/null 2>"$work/$name.err" &
   pids+=($!)
   window=""
@@ -115,10 +121,10 @@ write_script offscreen.txt "移动:50,50" "鼠标:左键单击" "移动:250,50" 
 for entry in "normal none" "dx none" "windows 50" "windows2 50"; do
   set -- $entry
   mouse="$1" left="$2"
-  start_target "offscreen-$mouse" --size 400x300 --position -200,50 || exit 1
+  start_target "offclick-$mouse" --size 400x300 --position -200,50 || exit 1
   run_cli run offscreen.txt --window "$window" --mouse "$mouse" --keyboard windows --data-dir "$data"
   settle
-  events="$work/offscreen-$mouse.jsonl"
+  events="$work/offclick-$mouse.jsonl"
   check "$mouse, off the screen: exits 0" test "$status" -eq 0
   if [ "$left" = none ]; then
     check "$mouse: the off-screen point is not clicked, nor anything else" \
