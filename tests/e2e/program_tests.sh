@@ -176,6 +176,7 @@ check "an unreachable display exits 1" test "$status" -eq 1
 check "an unreachable display is named" grep -q ":9999" "$work/err"
 
 # --wait: the window may show up later; without it, it must be there.
+: >"$work/out"  # before the job starts: its own redirection may come late
 "$qingsuo" run click.txt --window-title "迟到的窗口" --wait 20 --mouse windows --data-dir "$data" \
   >"$work/out" 2>"$work/err" &
 runner=$!
@@ -192,6 +193,7 @@ check "--wait that runs out exits 1 (got $status)" test "$status" -eq 1
 check "--wait that runs out says so" grep -q "titled '从不出现' within 1 s" "$work/err"
 run_cli run click.txt --window 0x7ffffffe --wait 1 --data-dir "$data"
 check "--wait for an id that never shows exits 1 (got $status)" test "$status" -eq 1 -a -s "$work/err"
+: >"$work/out"  # before the job starts: its own redirection may come late
 timeout -s KILL 20 "$qingsuo" run click.txt --window-title "从不出现" --wait 60 --data-dir "$data" \
   >"$work/out" 2>"$work/err" &
 runner=$!
@@ -204,6 +206,7 @@ check "Ctrl+C during --wait binds nothing and says nothing" test ! -s "$work/err
 
 write_script wait.txt "延时:60000"
 start_target vanishing --size 200x200 --position 10,10 || exit 1
+: >"$work/out"  # before the job starts: its own redirection may come late
 "$qingsuo" run wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
 runner=$!
 sleep 1
@@ -235,6 +238,9 @@ for ending in count SIGINT:130 SIGTERM:143 SIGHUP:129 window-closed:1; do
   if [ "$how" = count ]; then
     run_cli run hold.txt --window "$window" --count 1 --data-dir "$data"
   else
+    # Emptied here: the background job's own redirection may come after the first look below,
+    # which would then find the previous run's line.
+    : >"$work/out"
     "$qingsuo" run hold-wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
     runner=$!
     check "$how: the run reaches its delay" wait_logged "延时60000"
@@ -280,6 +286,7 @@ for _ in $(seq 100); do
 done
 check "a private Xvfb starts" test -n "$private"
 DISPLAY=":$private" start_target lost --size 200x200 || exit 1
+: >"$work/out"  # before the job starts: its own redirection may come late
 DISPLAY=":$private" "$qingsuo" run wait.txt --window "$window" --endless --data-dir "$data" >"$work/out" 2>"$work/err" &
 runner=$!
 check "lost display: the run reaches its delay" wait_logged "延时60000"
