@@ -62,10 +62,14 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
     Mouse(board, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     Mouse(board, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     Mouse(board, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    Mouse(board, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
-    Mouse(board, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    Mouse(board, QEvent::MouseButtonDblClick, to, Qt::LeftButton, Qt::LeftButton);
-    Mouse(board, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    DoubleClick(board, to);
+  }
+  // A click and a double click at `at`, as the platform delivers them.
+  static void DoubleClick(QWidget* board, QPoint at) {
+    Mouse(board, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(board, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    Mouse(board, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(board, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
   // Presses the button and OK on the message boxes it opens; their texts.
   std::vector<std::string> PressAndAnswer(const char* name) {
@@ -119,10 +123,7 @@ TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinate
   Mouse(board, QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
   Mouse(board, QEvent::MouseMove, moved, Qt::NoButton, Qt::LeftButton);
   Mouse(board, QEvent::MouseButtonRelease, moved, Qt::LeftButton, Qt::NoButton);
-  Mouse(board, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
-  Mouse(board, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
-  Mouse(board, QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::LeftButton);
-  Mouse(board, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+  DoubleClick(board, inside);
   EXPECT_EQ(Captured().picture.width, 60);
   EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,70,60");
 }

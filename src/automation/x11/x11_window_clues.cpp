@@ -28,19 +28,7 @@ bool ReadClass(Display* display, Window window, WindowClues& clues) {
 std::string RootText(Display* display, const char* name) {
   const Atom atom = XInternAtom(display, name, True);
   if (atom == None) return {};
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1 << 16, False, XA_STRING, &type, &format,
-                         &count, &after, &data) == Success &&
-      data != nullptr && format == 8) {
-    text.assign(reinterpret_cast<const char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
-  return text;
+  return TextProperty(display, DefaultRootWindow(display), atom, XA_STRING, 1 << 18);
 }
 
 // Every Tk application lists its communication window with its name on the root window

@@ -210,21 +210,28 @@ Window WindowAtPoint(Display* display, int x, int y) {
   return best;
 }
 
-std::string TitleOf(Display* display, Window window) {
-  if (window == None) return {};
-  ErrorTrap trap(display);
-  Atom type = None;
+std::string TextProperty(Display* display, Window window, Atom property, Atom type, long max_bytes) {
+  Atom actual = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display, window, AtomOf(display, "_NET_WM_NAME"), 0, 4096, False,
-                         AtomOf(display, "UTF8_STRING"), &type, &format, &count, &remaining, &data) == Success &&
+  std::string text;
+  // The length is counted in 32-bit units.
+  if (XGetWindowProperty(display, window, property, 0, (max_bytes + 3) / 4, False, type, &actual, &format, &count,
+                         &remaining, &data) == Success &&
       data != nullptr && format == 8) {
-    title.assign(reinterpret_cast<const char*>(data), count);
+    text.assign(reinterpret_cast<const char*>(data), count);
   }
   if (data != nullptr) XFree(data);
+  return text;
+}
+
+std::string TitleOf(Display* display, Window window) {
+  if (window == None) return {};
+  ErrorTrap trap(display);
+  std::string title =
+      TextProperty(display, window, AtomOf(display, "_NET_WM_NAME"), AtomOf(display, "UTF8_STRING"), 16384);
   if (!title.empty() || trap.Check() != 0) return title;
   XTextProperty text{};
   if (XGetWMName(display, window, &text) != 0 && text.value != nullptr) {

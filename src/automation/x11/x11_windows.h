@@ -36,6 +36,9 @@ Window WindowAtPoint(Display* display, int x, int y);
 
 // _NET_WM_NAME, else WM_NAME, as UTF-8.
 std::string TitleOf(Display* display, Window window);
+// The bytes of an 8-bit property of the given type (at most `max_bytes`); empty when the window
+// lacks it or it has another format.
+std::string TextProperty(Display* display, Window window, Atom property, Atom type, long max_bytes);
 
 bool IsActive(Display* display, Window window);
 bool IsMinimized(Display* display, Window window);
