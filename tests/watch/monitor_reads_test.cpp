@@ -106,9 +106,13 @@ TEST_F(MonitorReadsTest, AStopDuringAHeldPassEndsItAtOnce) {
   controls.SetText("编辑框_找图相似度", "0.5");  // nowhere near: every position is looked at
   for (int n = 1; n <= 4; ++n) SetCondition("找图", n, Picture(n));
   const auto monitor = MakePictureWatch(env);
+  const std::uint64_t reads_before = desktop->PixelReads();
   monitor->StartStop();
-  std::this_thread::sleep_for(100ms);
-  ASSERT_TRUE(LogMessages().size() < 4) << "still searching";
+  // Stopped as soon as the pass has taken its frame, with its four searches still ahead: a
+  // fixed wait would let a fast build finish the pass first.
+  const auto waiting = Clock::now();
+  while (desktop->PixelReads() == reads_before && Clock::now() - waiting < 10s) std::this_thread::sleep_for(1ms);
+  ASSERT_GT(desktop->PixelReads(), reads_before) << "the pass began";
   const auto start = Clock::now();
   monitor->Stop();
   monitor->Shutdown();
