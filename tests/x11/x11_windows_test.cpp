@@ -102,7 +102,8 @@ TEST_F(X11WindowsTest, StatesMinimizeRestoreAndActivate) {
   EXPECT_EQ(plugin_->GetWindowState(id, 2), 1);
   EXPECT_EQ(plugin_->GetWindowState(id, 3), 0);
   ASSERT_EQ(plugin_->SetWindowState(id, 2), 1);
-  EXPECT_EQ(plugin_->GetWindowState(id, 2), 0);
+  // A window manager minimises in its own time, as it restores below.
+  EXPECT_TRUE(WaitFor([&] { return plugin_->GetWindowState(id, 2) == 0; }));
   EXPECT_EQ(plugin_->GetWindowState(id, 3), 1);
   ASSERT_EQ(plugin_->SetWindowState(id, 5), 1);
   EXPECT_TRUE(WaitFor([&] { return plugin_->GetWindowState(id, 2) == 1; }));
