@@ -78,6 +78,7 @@ check "binding by title clicks that window" grep -q '"button-press","x":20,"y":3
 
 # --- Mouse and keyboard mode families -----------------------------------------------------------
 write_script input.txt "移动:50,60" "鼠标:左键单击" "键盘:A" "文本:中文ab"
+keymap_before="$("$probe" keymap)"
 for family in "normal normal false" "windows windows true" "windows2 windows true" "windows3 windows true" \
   "dx dx false" "dx2 dx false"; do
   set -- $family
@@ -98,6 +99,16 @@ for family in "normal normal false" "windows windows true" "windows2 windows tru
     test "$(grep '"type":"text"' "$events" | grep -vc "\"synthetic\":$synthetic\}")" -eq 0
   kill "$(jobs -p | tail -n1)" 2>/dev/null
 done
+
+# Each run typed 中文 on keycodes it borrowed and ended without waiting to give them back: a
+# keeper process of its own does that once a late reader cannot need them any more, and ends.
+keepers() { pgrep -f -- "--give-back-lent-keycodes $DISPLAY( |\$)"; }
+for _ in $(seq 100); do
+  [ -z "$(keepers)" ] && [ "$("$probe" keymap)" = "$keymap_before" ] && break
+  sleep 0.1
+done
+check "the borrowed keycodes are given back after the runs" test "$("$probe" keymap)" = "$keymap_before"
+check "the keepers of borrowed keycodes have ended" test -z "$(keepers)"
 
 # A text mode given is kept, whatever the keyboard mode.
 write_script text.txt "文本:xy"

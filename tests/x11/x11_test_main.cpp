@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "automation/x11/x11_keycode_keeper.h"
 #include "x11/x11_test_env.h"
 #include "x11/xvfb_server.h"
 
@@ -39,6 +42,10 @@ std::string WhyNoDisplay() { return Server() ? Server()->Why() : "the test envir
 }  // namespace qs::testing_x11
 
 int main(int argc, char** argv) {
+  // Started again as the keeper of lent keycodes, as the program is.
+  if (argc > 1 && std::string(argv[1]) == qs::x11::kKeycodeKeeperFlag) {
+    return qs::x11::RunKeycodeKeeper(std::vector<std::string>(argv + 2, argv + argc));
+  }
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new qs::testing_x11::XvfbEnvironment);
   return RUN_ALL_TESTS();

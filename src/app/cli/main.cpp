@@ -7,9 +7,16 @@
 #include "app/cli/gui_command.h"
 #include "app/cli/run_command.h"
 #include "app/cli/windows_command.h"
+#include "automation/x11/x11_keycode_keeper.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // The keeper of lent keycodes is this same program, started again with this flag when a run
+  // ends (it is no command of the user's, and is not in the usage text).
+  if (!args.empty() && args[0] == qs::x11::kKeycodeKeeperFlag) {
+    return qs::x11::RunKeycodeKeeper(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  qs::x11::SetKeycodeKeeperProgram("/proc/self/exe");
   std::string error;
   const auto request = qs::ParseCommandLine(args, error);
   if (!request) {

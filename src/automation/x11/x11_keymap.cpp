@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "automation/x11/x11_connection.h"
+#include "automation/x11/x11_keycode_keeper.h"
 
 namespace qs::x11 {
 
@@ -38,6 +39,10 @@ LentKeycode* FindLent(KeyCode code) {
   }
   return nullptr;
 }
+
+// Stands in the map for the keysyms of a kept keycode: no keysym is this, and the keycode is
+// not spare.
+constexpr KeySym kKeptKeycodeMark = 0x1FFFFFFF;
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -110,6 +115,13 @@ void KeyMapper::Load() {
   if (keysyms == nullptr) return;
   map_.assign(keysyms, keysyms + static_cast<std::ptrdiff_t>(count) * per_code_);
   XFree(keysyms);
+  // Keycodes another process of ours has lent and its keeper gives back soon are neither typed
+  // with nor lent here: they may lose their keysym at any moment.
+  for (KeyCode code : KeptKeycodes(display_)) {
+    if (code < min_code_ || code > max_code || FindLent(code) != nullptr) continue;
+    const auto first = map_.begin() + static_cast<std::ptrdiff_t>(code - min_code_) * per_code_;
+    std::fill(first, first + per_code_, static_cast<KeySym>(kKeptKeycodeMark));
+  }
   for (int i = 0; i < count; ++i) {
     const auto code = static_cast<KeyCode>(min_code_ + i);
     const auto first = map_.begin() + static_cast<std::ptrdiff_t>(i) * per_code_;
@@ -216,6 +228,24 @@ std::optional<Clock::time_point> RestoreDueKeycodes(Display* display, Clock::tim
   return next;
 }
 
+// Takes the lent keycodes out of this process's hands for the keeper, with how long each has
+// still to wait.
+std::vector<HandedKeycode> HandOverLentKeycodes(Clock::time_point now) {
+  std::lock_guard lock(BorrowMutex());
+  std::vector<HandedKeycode> handed;
+  for (const LentKeycode& entry : Lent()) {
+    const auto due = entry.last_used + std::chrono::milliseconds(kRestoreDelayMs);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(due - now, Clock::duration::zero()));
+    handed.push_back({entry.code, entry.keysym, static_cast<int>(wait.count())});
+  }
+  return handed;
+}
+
+void ForgetLentKeycodes() {
+  std::lock_guard lock(BorrowMutex());
+  Lent().clear();
+}
+
 std::optional<Clock::time_point> LatestDue() {
   std::lock_guard lock(BorrowMutex());
   std::optional<Clock::time_point> latest;
@@ -264,11 +294,35 @@ void LentKeycodeRestorer::Run(std::stop_token stop) {
 void LentKeycodeRestorer::Finish(Display* display) {
   thread_.request_stop();
   if (thread_.joinable()) thread_.join();
+  if (HasKeycodeKeeper()) {
+    const Clock::time_point now = Clock::now();
+    RestoreDueKeycodes(display, now);
+    XSync(display, False);
+    const std::vector<HandedKeycode> handed = HandOverLentKeycodes(now);
+    if (handed.empty()) return;
+    AnnounceKeptKeycodes(display, handed);
+    if (StartKeycodeKeeper(DisplayString(display), handed)) {
+      ForgetLentKeycodes();
+      return;
+    }
+    for (const HandedKeycode& entry : handed) WithdrawKeptKeycode(display, entry.code);
+  }
   const std::optional<Clock::time_point> latest = LatestDue();
   if (!latest) return;
   std::this_thread::sleep_until(std::min(*latest, Clock::now() + std::chrono::milliseconds(kCloseRestoreWaitMs)));
   RestoreDueKeycodes(display, Clock::time_point::max());
   XSync(display, False);
+}
+
+bool GiveBackKeycode(Display* display, KeyCode code, KeySym keysym) {
+  int per_code = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display, code, 1, &per_code);
+  const bool still_lent = keysyms != nullptr && per_code > 0 && keysyms[0] == keysym;
+  if (keysyms != nullptr) XFree(keysyms);
+  if (!still_lent) return false;
+  ErrorTrap trap(display);
+  MapKeycode(display, code, NoSymbol);
+  return trap.Check() == 0;
 }
 
 bool AnyLentKeycodes() {

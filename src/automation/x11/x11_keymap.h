@@ -73,10 +73,11 @@ class KeyMapper {
 // Gives the keycodes this process lent back their empty mapping, in the background: once
 // Schedule() (at unbinding) has asked, a thread of its own, on a connection of its own, maps
 // each one back once kRestoreDelayMs have passed since its last use, so that neither a stop nor
-// the program's end waits for that. Finish() (when the platform closes) ends the thread and gives
-// back every lent keycode at once through the platform's connection, after waiting at most
-// kCloseRestoreWaitMs for keycodes used just before: nothing more is typed by us after that, and
-// only a receiver still further behind could lose the last characters.
+// the program's end waits for that. Finish() (when the platform closes) ends the thread, gives
+// back the keycodes that are due through the platform's connection, and hands the others to the
+// keeper (x11_keycode_keeper.h), which gives them back on time while the program ends at once.
+// Without a keeper it gives them back itself after waiting at most kCloseRestoreWaitMs for
+// keycodes used just before: a receiver further behind may then lose the last characters.
 class LentKeycodeRestorer {
  public:
   explicit LentKeycodeRestorer(std::string display_name);
@@ -99,6 +100,10 @@ class LentKeycodeRestorer {
 
 // Whether this process has keycodes lent and not given back (for the tests).
 bool AnyLentKeycodes();
+
+// Gives `code` its empty mapping back if it still carries `keysym` (another program may have
+// taken it since it was lent); true when it did.
+bool GiveBackKeycode(Display* display, KeyCode code, KeySym keysym);
 
 // Pause after each remapping, the least time between a lent keycode's last use and its
 // remapping, and before its restoring in the background, in milliseconds. Clients fetch the new

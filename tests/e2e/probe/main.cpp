@@ -19,7 +19,7 @@ constexpr Command kCommands[] = {
     {"exists", 1, probe::Exists},      {"focus", 1, probe::Focus},          {"xtest-click", 3, probe::XTestClick},
     {"xtest-key", 1, probe::XTestKey}, {"send-click", 3, probe::SendClick}, {"send-key", 2, probe::SendKey},
     {"type", 3, probe::Type},          {"close", 1, probe::Close},          {"kill-client", 1, probe::KillClient},
-    {"held", 0, probe::Held},          {"capture", 4, probe::Capture},
+    {"held", 0, probe::Held},          {"capture", 4, probe::Capture},      {"keymap", 0, probe::Keymap},
 };
 
 int Usage() {
@@ -39,7 +39,8 @@ int Usage() {
       "                              the keyboard map lacks (xtest types to the focus)\n"
       "  close WINDOW                send WM_DELETE_WINDOW\n"
       "  kill-client WINDOW          close the connection of the window's owner (XKillClient)\n"
-      "  held                        print the keys (key NAME) and pointer buttons (button N) down\n",
+      "  held                        print the keys (key NAME) and pointer buttons (button N) down\n"
+      "  keymap                      print the keyboard map: CODE and its keysyms in hex, per line\n",
       stderr);
   return 2;
 }

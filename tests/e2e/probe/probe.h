@@ -27,6 +27,7 @@ int Type(Display* display, const Args& args);        // WINDOW xtest|send TEXT: 
 int Close(Display* display, const Args& args);       // WINDOW: WM_DELETE_WINDOW, as a window manager asks
 int KillClient(Display* display, const Args& args);  // WINDOW: the server drops the owner's connection
 int Held(Display* display, const Args& args);        // -> "key NAME" and "button N" lines for what is down
+int Keymap(Display* display, const Args& args);      // -> "CODE KEYSYM..." per keycode, keysyms in hex
 
 // Shared helpers.
 bool ReadWindow(const std::string& text, Window* window);

@@ -217,4 +217,20 @@ int Held(Display* display, const Args&) {
   return 0;
 }
 
+int Keymap(Display* display, const Args&) {
+  int min_code = 0;
+  int max_code = 0;
+  XDisplayKeycodes(display, &min_code, &max_code);
+  int per_code = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+  if (keysyms == nullptr) return 1;
+  for (int code = min_code; code <= max_code; ++code) {
+    std::printf("%d", code);
+    for (int level = 0; level < per_code; ++level) std::printf(" %lx", keysyms[(code - min_code) * per_code + level]);
+    std::printf("\n");
+  }
+  XFree(keysyms);
+  return 0;
+}
+
 }  // namespace probe

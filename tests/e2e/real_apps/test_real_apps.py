@@ -35,9 +35,6 @@ from waiting import Abort, wait_until  # noqa: E402
 # events ("输入提示:" naming GTK, xterm or Tk): once in the background runs of those three, never
 # for Qt nor in the modes that work.
 EXPECT_TOOLKIT_LINES = True
-# Off while the end of a run gives borrowed keycodes back before a loaded receiver has read the
-# keyboard map for the last characters typed on them (test_long_text_survives_the_end_of_the_run).
-EXPECT_LAST_KEYCODES_KEPT = False
 
 SKIPPED = 77
 SYSTEM_PYTHON = "/usr/bin/python3"  # has the GTK bindings (python3-gi)
@@ -397,17 +394,16 @@ class RealApplications(unittest.TestCase):
         midway for a second set), typed line by line into the Qt window while two busy processes
         keep the cores loaded: every line arrives whole and in order.
 
-        The run waits after its last line and is stopped once the window has them all, since
-        its end loses characters still on their way: see the next test."""
+        The run waits after its last line and is stopped once the window has them all: a stop
+        gives the borrowed keycodes back no earlier than the end of a run does (next test)."""
         self.check_long_texts(stop_run=True)
 
-    @unittest.skipUnless(EXPECT_LAST_KEYCODES_KEPT, "the run's end gives borrowed keycodes back too early")
     def test_long_text_survives_the_end_of_the_run(self):
-        """As above, with the run ending right after its last line. When a run ends the program
-        gives its borrowed keycodes back after at most 100 ms; a receiver that reads the new
-        keyboard map only when it gets round to the map's change notice (Qt, through xkbcommon)
-        then finds those keycodes empty, and under load the Chinese characters of the last
-        line arrive as nothing (two runs in three)."""
+        """As above, with the program ending right after its last line. A receiver reads the
+        keyboard map anew only when it gets round to the map's change notice (Qt, through
+        xkbcommon): had the program given its borrowed keycodes back as it ended, the Chinese
+        characters of the last line would arrive as nothing under load (two runs in three). It
+        hands them to a keeper process that gives them back later, and ends at once."""
         self.check_long_texts(stop_run=False)
 
     def check_long_texts(self, stop_run):
