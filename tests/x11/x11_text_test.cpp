@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <iostream>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "automation/x11/x11_keymap.h"
+#include "core/interruption.h"
 #include "x11/x11_fixture.h"
 
 namespace qs::testing_x11 {
@@ -102,6 +105,35 @@ TEST_F(X11TextTest, GivingLentKeycodesBackDelaysNeitherUnbindingNorClosing) {
     EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText().size() >= 2; }));
     EXPECT_EQ(window->TypedText(), U"é中");
   }
+}
+
+// A stop ends a text between two characters, also while the typing waits for a lent keycode to
+// be free again: the rest is not typed, and what was typed came in order.
+TEST_F(X11TextTest, AStopEndsATextBetweenCharacters) {
+  // More distinct characters than spare keycodes: the typing has to wait to map keycodes anew.
+  const std::u32string text =
+      U"天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生丽水玉出昆冈剑号巨阙珠称夜"
+      U"光果珍李柰菜重芥姜海咸河淡";
+  std::string utf8;
+  for (char32_t c : text) {
+    const auto code = static_cast<std::uint32_t>(c);
+    utf8 += static_cast<char>(0xE0 | (code >> 12));
+    utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  std::stop_source stop;
+  std::thread typing([&] {
+    InterruptionScope scope(stop.get_token());
+    plugin_->SendString(window->Id(), utf8);
+  });
+  EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return !window->TypedText().empty(); }));
+  stop.request_stop();
+  typing.join();
+  XSync(window->Connection(), False);
+  const std::u32string typed = window->TypedText();
+  EXPECT_LT(typed.size(), text.size()) << "the rest of the text is not typed";
+  EXPECT_EQ(typed, text.substr(0, typed.size())) << "what was typed came in order";
 }
 
 TEST_F(X11TextTest, SendStringLeavesFocusAndLineEndsBecomeReturn) {

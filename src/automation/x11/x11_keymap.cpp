@@ -10,6 +10,7 @@
 
 #include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_keycode_keeper.h"
+#include "core/interruption.h"
 
 namespace qs::x11 {
 
@@ -46,8 +47,14 @@ constexpr KeySym kKeptKeycodeMark = 0x1FFFFFFF;
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-void WaitSinceLastUse(const LentKeycode& entry, int milliseconds) {
-  std::this_thread::sleep_until(entry.last_used + std::chrono::milliseconds(milliseconds));
+// False when the run that is typing was asked to stop meanwhile.
+bool WaitSinceLastUse(const LentKeycode& entry, int milliseconds) {
+  const Clock::time_point until = entry.last_used + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < until) {
+    if (InterruptionRequested()) return false;
+    std::this_thread::sleep_until(std::min(until, Clock::now() + std::chrono::milliseconds(5)));
+  }
+  return !InterruptionRequested();
 }
 
 // Counts this process's own changes of the map, so that mappers kept on other connections
@@ -177,7 +184,13 @@ bool KeyMapper::Borrow(const std::vector<KeySym>& keysyms) {
   for (std::size_t i = 0; i < missing.size(); ++i) {
     const KeyCode code = candidates[i];
     if (LentKeycode* entry = FindLent(code)) {
-      WaitSinceLastUse(*entry, kReuseDelayMs);  // events typed with its old keysym may still be unread
+      // Events typed with its old keysym may still be unread; a stop ends the wait, and the
+      // keycode keeps its old keysym.
+      if (!WaitSinceLastUse(*entry, kReuseDelayMs)) {
+        trap.Check();
+        Load();
+        return false;
+      }
       entry->keysym = missing[i];
     } else {
       Lent().push_back({code, missing[i], Clock::now()});

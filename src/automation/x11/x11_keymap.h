@@ -47,7 +47,8 @@ class KeyMapper {
   // Whether this process has lent the keycode (it then counts against the spare keycodes).
   static bool IsLent(KeyCode code);
   // Maps each keysym that has no key onto a spare keycode. False when there are more of them
-  // than spare keycodes.
+  // than spare keycodes, or the run typing was asked to stop while a keycode lent before was
+  // not yet free again (the rest are then left unmapped).
   bool Borrow(const std::vector<KeySym>& keysyms);
   // Ends a Borrow: the keycodes stay mapped for events still on their way, and other threads
   // may lend again.

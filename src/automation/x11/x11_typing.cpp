@@ -9,6 +9,7 @@
 
 #include "automation/x11/x11_input.h"
 #include "automation/x11/x11_keymap.h"
+#include "core/interruption.h"
 
 namespace qs::x11 {
 
@@ -84,8 +85,10 @@ bool TypeKeysyms(Display* display, KeyMapper& mapper, Window window, const std::
   };
   // Runs of keysyms whose lent ones (missing from the keyboard, or lent before) fit on the
   // spare keycodes together.
+  // A stop ends the text between two characters: a long text (or one that must wait for
+  // keycodes to be free again) never holds up the end of a run.
   std::size_t start = 0;
-  while (start < keysyms.size()) {
+  while (start < keysyms.size() && !InterruptionRequested()) {
     std::vector<KeySym> lent;
     std::size_t end = start;
     for (; end < keysyms.size(); ++end) {
@@ -102,7 +105,7 @@ bool TypeKeysyms(Display* display, KeyMapper& mapper, Window window, const std::
       continue;
     }
     if (!mapper.Borrow(lent)) complete = false;
-    for (std::size_t i = start; i < end; ++i) {
+    for (std::size_t i = start; i < end && !InterruptionRequested(); ++i) {
       const std::optional<KeyStroke> stroke = mapper.Stroke(keysyms[i]);
       if (stroke) {
         type(*stroke);
