@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <csignal>
 #include <fstream>
 
@@ -106,6 +107,30 @@ TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInThe
   const std::string log = LogBoxText();
   EXPECT_NE(log.find("执行主脚本"), std::string::npos) << log;
   EXPECT_NE(log.find("向窗口发送文本-你好"), std::string::npos) << log;
+}
+
+// Single step on the main window: unbound it says so and runs nothing; bound it runs the chosen
+// row, moves the choice on and says so in a balloon at the button.
+TEST_F(ProgramWindowsTest, SingleStepRunsTheChosenRowAndSaysSoInABalloon) {
+  Start();
+  ScriptList& editor = program->Env().lists.editor;
+  editor.SetLines({"延时:1", "延时:2"});
+  {
+    BoxCloser closer;
+    Click("按钮_单步调试");
+    ASSERT_EQ(closer.texts.size(), 1u);
+    EXPECT_EQ(closer.texts[0], "你没有绑定窗口,请先绑定游戏窗口");
+  }
+  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_EQ(editor.SelectedRow(), -1) << "nothing ran";
+
+  program->BindWindow(window);
+  Click("按钮_单步调试");
+  ASSERT_TRUE(PumpUntil([&] { return editor.SelectedRow() == 1; })) << "row 0 ran, row 1 is next";
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "已执行选中的一行; 再按一次执行下一行");
+  Click("按钮_单步调试");
+  ASSERT_TRUE(PumpUntil([&] { return editor.SelectedRow() == 0; })) << "after the last row the first is next";
 }
 
 TEST_F(ProgramWindowsTest, ACancelledImportChangesNothing) {

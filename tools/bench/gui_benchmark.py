@@ -49,7 +49,8 @@ def start_once(session, x, program, accessible):
     started = time.monotonic()
     process = ProgramProcess(session, [program, "--data-dir", data_dir], extra_env=extra, cwd=data_dir)
     try:
-        x.xdotool("search", "--sync", "--onlyvisible", "--name", "^" + MAIN_TITLE + "$", timeout=60)
+        # Looked for every 10 ms (xdotool's own --sync looks only every half second).
+        wait_until(lambda: x.windows_named(MAIN_TITLE), 60, "the main window", interval=0.01)
         mapped = time.monotonic() - started
         on_bus = None
         if accessible:
@@ -104,7 +105,7 @@ def main():
     parser.add_argument("build", help="the build folder (holds qingsuo, tools/target/target, tests/e2e/probe)")
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--lines", type=int, default=200, help="延时:0 lines in the script")
-    parser.add_argument("--passes", type=int, default=50)
+    parser.add_argument("--passes", type=int, default=250)
     parser.add_argument("--window-manager", default="", choices=["", "openbox"])
     options = parser.parse_args()
     config = Config(os.path.abspath(options.build))  # the programs start in their data folders

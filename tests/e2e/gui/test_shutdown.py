@@ -2,6 +2,7 @@
 mouse button that a running script pressed is left down."""
 
 import os
+import signal
 
 from gui_case import DesktopTestCase
 from program_names import MAIN_TITLE, SCRIPT_RUNNING
@@ -40,10 +41,11 @@ class ShutdownTest(ClosingCase):
 
 
 class ShutdownDuringARunTest(ClosingCase):
-    def test_closing_during_a_foreground_run_leaves_no_key_or_button_down(self):
+    def start_holding_run(self, name):
+        """The program running a foreground script that holds Shift and the left button down."""
         script = ["移动:40,40", "鼠标:左键按下", "键盘:Shift|按住", "延时:60000"]
         data_dir = self.make_data_dir(scripts={"hold.txt": script}, config_ini=FOREGROUND_ENDLESS)
-        _, window, _ = self.start_target("--size", "300x200", "--position", "700,120")
+        _, window, _ = self.start_target("--size", "300x200", "--position", "700,120", "--title", name)
         program = self.start_program(data_dir)
         import_script(program, "hold.txt")
         bind(program, window)
@@ -53,5 +55,25 @@ class ShutdownDuringARunTest(ClosingCase):
         held = self.x.held()
         self.assertIn("button 1", held)
         self.assertTrue(any(line.startswith("key Shift") for line in held), held)
+        return program, data_dir
+
+    def test_closing_during_a_foreground_run_leaves_no_key_or_button_down(self):
+        program, _ = self.start_holding_run("closed")
         self.close_and_wait(program)
         self.assertEqual(self.x.held(), [], "every key and button the run pressed is up again")
+
+    def test_a_termination_signal_during_a_run_ends_it_as_closing_does(self):
+        for number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal=number.name):
+                program, data_dir = self.start_holding_run(number.name)
+                before = {pid for pid, _ in self.session.leftovers()} - {program.pid}
+                settings = os.path.join(data_dir, "config.ini")
+                with open(settings, "rb") as stream:
+                    saved = stream.read()
+                program.process.process.send_signal(number)
+                self.assertEqual(program.process.wait(20), status, program.process.report())
+                wait_until(lambda: self.new_processes(before) == [], 10, "the program's processes to end",
+                           describe=lambda: f"still running: {self.new_processes(before)}")
+                self.assertEqual(self.x.held(), [], "every key and button the run pressed is up again")
+                with open(settings, "rb") as stream:
+                    self.assertEqual(stream.read(), saved, "nothing is saved")
