@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
       {"a nested sub-script's delay", {"执行子脚本:子.txt|0次", "文本:after"}, "延时60000"},
       {"an adversarial find-picture search", {"寻找图片:(噪声.bmp)|0,0,1919,1079|0.5|找到|跳转到|1行"}, nullptr, 100ms},
       {"colour checks in a loop", {"颜色判断:100,100|123456|不满足|跳转到|1"}, nullptr, 50ms},
+      {"a stalled line of no known kind", {"廷时:100"}, nullptr, 120ms},
   };
   const std::vector<qs::MonitorCase> monitor_cases = {
       {"a monitor's pause between passes", false, "100,100|123456", 0, nullptr, nullptr, 50ms},
