@@ -62,6 +62,8 @@ void MagnifierTool::Close() {
   window_->hide();
   delete closing_.data();
   closing_ = window_.release();
+  // Its timer may still tick before it is deleted: nothing of it reaches us any more.
+  disconnect(closing_.data(), nullptr, this, nullptr);
   closing_->deleteLater();
   register_user_hotkeys_();
 }
@@ -71,6 +73,7 @@ void MagnifierTool::ReleaseArrows() {
 }
 
 void MagnifierTool::Refresh() {
+  if (!window_) return;
   std::optional<ScreenPoint> own_origin;
   if (const QWidget* focused = QApplication::activeWindow()) {
     const QPoint origin = focused->mapToGlobal(QPoint(0, 0));

@@ -82,21 +82,47 @@ void QtMessageBoxes::ShowMessage(const std::string& text, const std::string& cap
     std::lock_guard lock(waits_mutex_);
     std::erase_if(waits_, [](const std::weak_ptr<Wait>& w) { return w.expired(); });
     waits_.push_back(wait);
+    // Handed over under our own lock rather than captured in the queued call: what crosses to
+    // the GUI thread is then ordered in a way every checker of threads can see.
+    requests_.push_back({wait, ToQString(text), ToQString(caption), icon});
   }
-  QMetaObject::invokeMethod(
-      this,
-      [this, wait, text = ToQString(text), caption = ToQString(caption), icon] { Open(wait, text, caption, icon); },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &QtMessageBoxes::OpenRequested, Qt::QueuedConnection);
   std::unique_lock lock(wait->mutex);
   while (!wait->done) {
     if (InterruptionRequested()) {
       wait->cancelled = true;
       lock.unlock();
-      QMetaObject::invokeMethod(
-          this, [wait] { Close(wait); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &QtMessageBoxes::CloseCancelled, Qt::QueuedConnection);
       return;
     }
     wait->answered.wait_for(lock, kStopPoll);
+  }
+}
+
+void QtMessageBoxes::OpenRequested() {
+  std::vector<Request> requests;
+  {
+    std::lock_guard lock(waits_mutex_);
+    requests.swap(requests_);
+  }
+  for (const Request& request : requests) Open(request.wait, request.text, request.caption, request.icon);
+}
+
+void QtMessageBoxes::CloseCancelled() {
+  std::vector<std::shared_ptr<Wait>> waits;
+  {
+    std::lock_guard lock(waits_mutex_);
+    for (const auto& weak : waits_) {
+      if (auto wait = weak.lock()) waits.push_back(std::move(wait));
+    }
+  }
+  for (const auto& wait : waits) {
+    bool cancelled = false;
+    {
+      std::lock_guard lock(wait->mutex);
+      cancelled = wait->cancelled;
+    }
+    if (cancelled) Close(wait);
   }
 }
 

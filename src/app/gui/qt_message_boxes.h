@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <mutex>
@@ -35,13 +36,22 @@ class QtMessageBoxes : public QObject, public MessageBoxPort {
 
  private:
   struct Wait;
+  struct Request {
+    std::shared_ptr<Wait> wait;
+    QString text;
+    QString caption;
+    MessageIcon icon;
+  };
+  void OpenRequested();
+  void CloseCancelled();
   void Open(const std::shared_ptr<Wait>& wait, const QString& text, const QString& caption, MessageIcon icon);
   static void Close(const std::shared_ptr<Wait>& wait);
 
   QPointer<QWidget> owner_;
   QThread* const gui_thread_;
   std::mutex waits_mutex_;
-  std::vector<std::weak_ptr<Wait>> waits_;
+  std::vector<std::weak_ptr<Wait>> waits_;  // guarded by waits_mutex_
+  std::vector<Request> requests_;           // boxes asked for by workers, not yet opened; the same
 };
 
 }  // namespace qs
