@@ -4,6 +4,7 @@
 // capture, or closing the tool, closes it too.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 
 #include "app/gui/canvas.h"
 #include "gui_program/program_windows_fixture.h"
@@ -62,8 +63,12 @@ TEST_F(MagnifierWindowTest, OpensFromTheScreenshotToolTakesTheArrowsAndGivesThem
   EXPECT_TRUE(PumpUntil([&] { return magnifier->x() == 1920 - magnifier->width(); }));
   EXPECT_TRUE(PumpUntil([&] { return label->text() == "屏幕坐标:20,20"; }));
 
+  QPointer<ControlWindow> closed = magnifier;
   ClickMagnifierButton();
   EXPECT_EQ(windows->MagnifierWindow(), nullptr);
+  // The closed window is deleted later; a tick of its timer before then reaches nothing.
+  ASSERT_FALSE(closed.isNull());
+  emit closed->timerTick(closed->objectName(), "时钟1");
   EXPECT_EQ(MagnifierButtonText(), "打开放大镜");
   EXPECT_FALSE(desktop->PressHotkey(kHotkeyNoModifier, kLeft)) << "the arrows are given back";
   EXPECT_TRUE(Press(kHotkeyCtrl, kF9)) << "the user's hotkeys still work";
