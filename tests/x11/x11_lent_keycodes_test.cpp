@@ -67,21 +67,25 @@ class KeycodeKeeperTest : public X11Test {
   x11::DisplayPtr display_;
 };
 
-TEST_F(KeycodeKeeperTest, GivesBackWhatStillCarriesItsKeysymAndLeavesWhatOthersTookSince) {
-  const std::vector<KeyCode> codes = EmptyKeycodes(D(), 2);
-  ASSERT_EQ(codes.size(), 2u);
+TEST_F(KeycodeKeeperTest, GivesBackWhatIsStillListedAndCarriesItsKeysymAndLeavesTheRest) {
+  const std::vector<KeyCode> codes = EmptyKeycodes(D(), 3);
+  ASSERT_EQ(codes.size(), 3u);
   const KeySym zhong = 0x1004E2D;  // 中
   const KeySym wen = 0x1006587;    // 文
-  Map(D(), codes[0], zhong);
-  Map(D(), codes[1], zhong);
-  x11::AnnounceKeptKeycodes(D(), {{codes[0], zhong, 0}, {codes[1], zhong, 0}});
-  Map(D(), codes[1], wen);  // another program took the second one over
+  for (KeyCode code : codes) Map(D(), code, zhong);
+  x11::AnnounceKeptKeycodes(D(), {{codes[0], zhong, 0}, {codes[1], zhong, 0}, {codes[2], zhong, 0}});
+  Map(D(), codes[1], wen);                  // another program took the second one over
+  x11::WithdrawKeptKeycode(D(), codes[2]);  // and a process of ours the third
 
-  EXPECT_EQ(x11::RunKeycodeKeeper({TestDisplayName(), Entry(codes[0], zhong, 50), Entry(codes[1], zhong, 0)}), 0);
+  EXPECT_EQ(x11::RunKeycodeKeeper(
+                {TestDisplayName(), Entry(codes[0], zhong, 50), Entry(codes[1], zhong, 0), Entry(codes[2], zhong, 0)}),
+            0);
   EXPECT_EQ(Keysyms(D(), codes[0])[0], static_cast<KeySym>(NoSymbol));
   EXPECT_EQ(Keysyms(D(), codes[1])[0], wen) << "not ours any more: left as the other program mapped it";
+  EXPECT_EQ(Keysyms(D(), codes[2])[0], zhong) << "taken over: left to the process that took it";
   EXPECT_TRUE(x11::KeptKeycodes(D()).empty()) << "the keeper takes what it gave back off the list";
   Map(D(), codes[1], NoSymbol);
+  Map(D(), codes[2], NoSymbol);
 }
 
 TEST_F(KeycodeKeeperTest, RefusesArgumentsItCannotReadAndChangesNothing) {
@@ -108,7 +112,9 @@ TEST_F(KeycodeKeeperTest, RefusesArgumentsItCannotReadAndChangesNothing) {
   Map(D(), codes[0], NoSymbol);
 }
 
-TEST_F(KeycodeKeeperTest, AMapperNeitherTypesWithNorLendsAKeptKeycode) {
+// A run that starts while an ended one's keeper still holds keycodes takes them over: it types
+// with them at once (no spare keycode is short, no character waits), and the keeper leaves them.
+TEST_F(KeycodeKeeperTest, AMapperTakesOverKeptKeycodesAndTheKeeperLeavesThem) {
   const std::vector<KeyCode> codes = EmptyKeycodes(D(), 1);
   ASSERT_EQ(codes.size(), 1u);
   const KeySym zhong = 0x1004E2D;
@@ -116,18 +122,14 @@ TEST_F(KeycodeKeeperTest, AMapperNeitherTypesWithNorLendsAKeptKeycode) {
   x11::AnnounceKeptKeycodes(D(), {{codes[0], zhong, 1000}});
   {
     x11::KeyMapper mapper(D());
-    EXPECT_FALSE(mapper.Stroke(zhong).has_value());
-    ASSERT_TRUE(mapper.Borrow({zhong}));
     const auto stroke = mapper.Stroke(zhong);
     ASSERT_TRUE(stroke.has_value());
-    EXPECT_NE(stroke->code, codes[0]) << "a keycode of its own, not the kept one";
-    mapper.Release();
+    EXPECT_EQ(stroke->code, codes[0]);
+    EXPECT_TRUE(x11::KeyMapper::IsLent(codes[0])) << "ours now, given back by us";
   }
-  x11::WithdrawKeptKeycode(D(), codes[0]);
   EXPECT_TRUE(x11::KeptKeycodes(D()).empty());
-  x11::KeyMapper mapper(D());
-  ASSERT_TRUE(mapper.Stroke(zhong).has_value()) << "off the list, the keycode counts as an ordinary key again";
-  Map(D(), codes[0], NoSymbol);
+  EXPECT_EQ(x11::RunKeycodeKeeper({TestDisplayName(), Entry(codes[0], zhong, 0)}), 0);
+  EXPECT_EQ(Keysyms(D(), codes[0])[0], zhong) << "the keeper leaves what was taken over";
 }
 
 // The platform's close hands what it lent to the keeper (this test program, started again) and
@@ -152,10 +154,10 @@ TEST_F(KeycodeKeeperTest, ClosingHandsLentKeycodesToTheKeeper) {
   plugin_.reset();
   platform_.reset();
   EXPECT_FALSE(x11::AnyLentKeycodes()) << "handed over";
-  const std::vector<KeyCode> kept = x11::KeptKeycodes(D());
+  const std::vector<x11::KeptKeycode> kept = x11::KeptKeycodes(D());
   ASSERT_EQ(kept.size(), 1u);
   if (Clock::now() - typed < std::chrono::milliseconds(x11::kRestoreDelayMs / 2)) {
-    EXPECT_EQ(Keysyms(D(), kept[0])[0], static_cast<KeySym>(0x1004E2D)) << "still there for a late reader";
+    EXPECT_EQ(Keysyms(D(), kept[0].code)[0], static_cast<KeySym>(0x1004E2D)) << "still there for a late reader";
   }
   EXPECT_TRUE(WaitFor([&] { return map_now() == before; }, 10000)) << "the keeper gave it back";
   EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 2000));

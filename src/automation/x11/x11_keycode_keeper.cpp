@@ -54,8 +54,8 @@ std::optional<HandedKeycode> ParseHanded(std::string_view text) {
   return HandedKeycode{static_cast<KeyCode>(code), static_cast<KeySym>(keysym), std::clamp(due, 0, kRestoreDelayMs)};
 }
 
-// The list on the root window: "code:expiry;" entries, the expiry in milliseconds of the
-// system clock (shared by every client of one machine's server).
+// The list on the root window: "code:last_used:expiry;" entries, both times in milliseconds of
+// the system clock (shared by every client of one machine's server).
 constexpr const char* kKeptListName = "_QINGSUO_KEPT_KEYCODES";
 // How long after its due time an entry still counts: a keeper delayed by a loaded machine is
 // still at work.
@@ -68,6 +68,7 @@ long long WallClockMs() {
 
 struct KeptEntry {
   unsigned code = 0;
+  long long last_used = 0;
   long long expiry = 0;
 };
 
@@ -91,10 +92,12 @@ std::vector<KeptEntry> ReadKeptList(Display* display) {
     std::size_t end = text.find(';', start);
     if (end == std::string::npos) end = text.size();
     const std::string_view entry(text.data() + start, end - start);
-    const std::size_t colon = entry.find(':');
+    const std::size_t first = entry.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : entry.find(':', first + 1);
     KeptEntry kept;
-    if (colon != std::string_view::npos && ReadNumber(entry.substr(0, colon), kept.code) &&
-        ReadNumber(entry.substr(colon + 1), kept.expiry)) {
+    if (second != std::string_view::npos && ReadNumber(entry.substr(0, first), kept.code) &&
+        ReadNumber(entry.substr(first + 1, second - first - 1), kept.last_used) &&
+        ReadNumber(entry.substr(second + 1), kept.expiry)) {
       entries.push_back(kept);
     }
     start = end + 1;
@@ -109,7 +112,8 @@ void WriteKeptList(Display* display, const std::vector<KeptEntry>& entries) {
   std::string text;
   for (const KeptEntry& entry : entries) {
     if (entry.expiry < now) continue;
-    text.append(std::to_string(entry.code)).append(":").append(std::to_string(entry.expiry)).append(";");
+    text.append(std::to_string(entry.code)).append(":").append(std::to_string(entry.last_used));
+    text.append(":").append(std::to_string(entry.expiry)).append(";");
   }
   if (text.empty()) {
     XDeleteProperty(display, DefaultRootWindow(display), list);
@@ -119,8 +123,8 @@ void WriteKeptList(Display* display, const std::vector<KeptEntry>& entries) {
   }
 }
 
-// Another process's keeper may change the list at the same time: read and write it with the
-// server grabbed (two short requests).
+// Another process of ours may change the list at the same time: read and write it with the
+// server grabbed (two short requests, and what `change` does besides).
 template <class Change>
 void ChangeKeptList(Display* display, Change change) {
   XGrabServer(display);
@@ -131,6 +135,11 @@ void ChangeKeptList(Display* display, Change change) {
   XSync(display, False);
 }
 
+KeptKeycode ToKept(const KeptEntry& entry) {
+  return {static_cast<KeyCode>(entry.code),
+          std::chrono::system_clock::time_point(std::chrono::milliseconds(entry.last_used))};
+}
+
 }  // namespace
 
 void AnnounceKeptKeycodes(Display* display, const std::vector<HandedKeycode>& keycodes) {
@@ -138,7 +147,8 @@ void AnnounceKeptKeycodes(Display* display, const std::vector<HandedKeycode>& ke
   ChangeKeptList(display, [&](std::vector<KeptEntry>& entries) {
     for (const HandedKeycode& handed : keycodes) {
       std::erase_if(entries, [&](const KeptEntry& entry) { return entry.code == handed.code; });
-      entries.push_back({handed.code, now + handed.due_in_ms + kKeptListMarginMs});
+      const long long due = now + handed.due_in_ms;
+      entries.push_back({handed.code, due - kRestoreDelayMs, due + kKeptListMarginMs});
     }
   });
 }
@@ -149,13 +159,36 @@ void WithdrawKeptKeycode(Display* display, KeyCode code) {
   });
 }
 
-std::vector<KeyCode> KeptKeycodes(Display* display) {
+std::vector<KeptKeycode> KeptKeycodes(Display* display) {
   const long long now = WallClockMs();
-  std::vector<KeyCode> codes;
+  std::vector<KeptKeycode> kept;
   for (const KeptEntry& entry : ReadKeptList(display)) {
-    if (entry.expiry >= now && entry.code <= 255) codes.push_back(static_cast<KeyCode>(entry.code));
+    if (entry.expiry >= now && entry.code >= 8 && entry.code <= 255) kept.push_back(ToKept(entry));
   }
-  return codes;
+  return kept;
+}
+
+std::vector<KeptKeycode> TakeOverKeptKeycodes(Display* display) {
+  if (KeptKeycodes(display).empty()) return {};  // the usual case costs one look, no grab
+  std::vector<KeptKeycode> taken;
+  const long long now = WallClockMs();
+  ChangeKeptList(display, [&](std::vector<KeptEntry>& entries) {
+    for (const KeptEntry& entry : entries) {
+      if (entry.expiry >= now && entry.code >= 8 && entry.code <= 255) taken.push_back(ToKept(entry));
+    }
+    entries.clear();
+  });
+  return taken;
+}
+
+bool GiveBackKeptKeycode(Display* display, KeyCode code, KeySym keysym) {
+  bool listed = false;
+  ChangeKeptList(display, [&](std::vector<KeptEntry>& entries) {
+    listed = std::erase_if(entries, [&](const KeptEntry& entry) { return entry.code == code; }) > 0;
+    // Still under the grab: nobody can take it over between the look and the giving back.
+    if (listed) GiveBackKeycode(display, code, keysym);
+  });
+  return listed;
 }
 
 void SetKeycodeKeeperProgram(std::string path) {
@@ -219,10 +252,7 @@ int RunKeycodeKeeper(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   for (const HandedKeycode& handed : keycodes) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(handed.due_in_ms));
-    // Off the list first: a process that reads the map after the change then finds the
-    // keycode free.
-    WithdrawKeptKeycode(display.get(), handed.code);
-    GiveBackKeycode(display.get(), handed.code, handed.keysym);
+    GiveBackKeptKeycode(display.get(), handed.code, handed.keysym);
   }
   XSync(display.get(), False);
   return 0;

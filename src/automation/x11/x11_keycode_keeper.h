@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,23 @@ inline constexpr const char* kKeycodeKeeperFlag = "--give-back-lent-keycodes";
 void SetKeycodeKeeperProgram(std::string path);
 bool HasKeycodeKeeper();
 
-// While a keeper holds keycodes, they are listed on the root window (each with the time its
-// listing expires, in case the keeper never ends), so that another of our processes neither
-// types with them nor lends them: the keeper gives them back without looking at who uses them.
-// Announce lists them (before the keeper starts); Withdraw takes one off the list; Kept reads
-// the list's live entries.
+// While a keeper holds keycodes, they are listed on the root window, each with the time of its
+// last use (and an expiry, in case the keeper never ends). Another process of ours that reads
+// the keyboard map meanwhile takes them over (TakeOverKeptKeycodes): they are its own lent
+// keycodes from then on, typed with at once and given back by it in its time. The keeper gives
+// back only what is still listed (GiveBackKeptKeycode), and both look and change under a
+// server grab, so neither pulls a keycode from under the other. Announce lists them (before
+// the keeper starts); Withdraw takes one off the list; Kept reads the list's live entries.
+struct KeptKeycode {
+  KeyCode code = 0;
+  std::chrono::system_clock::time_point last_used;
+};
 void AnnounceKeptKeycodes(Display* display, const std::vector<HandedKeycode>& keycodes);
 void WithdrawKeptKeycode(Display* display, KeyCode code);
-std::vector<KeyCode> KeptKeycodes(Display* display);
+std::vector<KeptKeycode> KeptKeycodes(Display* display);
+std::vector<KeptKeycode> TakeOverKeptKeycodes(Display* display);
+// True when the keycode was still listed and has been given back (if it still carried `keysym`).
+bool GiveBackKeptKeycode(Display* display, KeyCode code, KeySym keysym);
 
 // Starts the keeper for `keycodes` on `display_name`, in a session of its own (a Ctrl+C or a
 // hang-up meant for us does not reach it), with nothing of ours open but /dev/null; false when
@@ -46,8 +56,9 @@ bool StartKeycodeKeeper(const std::string& display_name, const std::vector<Hande
 
 // The keeper's whole life: arguments are the display's name, then "code:keysym:due_in_ms" for
 // each keycode. Gives each keycode back when it falls due (at most kRestoreDelayMs from the
-// start), and only while it still carries the keysym it was lent to: another program may have
-// taken it since. Returns the exit status: 0 done, 1 no display, 2 bad arguments.
+// start), only while it is listed (no process of ours took it over) and still carries the
+// keysym it was lent to (another program may have taken it since). Returns the exit status: 0 done, 1 no display, 2 bad
+// arguments.
 int RunKeycodeKeeper(const std::vector<std::string>& args);
 
 }  // namespace qs::x11

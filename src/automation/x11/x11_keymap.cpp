@@ -41,10 +41,6 @@ LentKeycode* FindLent(KeyCode code) {
   return nullptr;
 }
 
-// Stands in the map for the keysyms of a kept keycode: no keysym is this, and the keycode is
-// not spare.
-constexpr KeySym kKeptKeycodeMark = 0x1FFFFFFF;
-
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // False when the run that is typing was asked to stop meanwhile.
@@ -122,12 +118,16 @@ void KeyMapper::Load() {
   if (keysyms == nullptr) return;
   map_.assign(keysyms, keysyms + static_cast<std::ptrdiff_t>(count) * per_code_);
   XFree(keysyms);
-  // Keycodes another process of ours has lent and its keeper gives back soon are neither typed
-  // with nor lent here: they may lose their keysym at any moment.
-  for (KeyCode code : KeptKeycodes(display_)) {
-    if (code < min_code_ || code > max_code || FindLent(code) != nullptr) continue;
-    const auto first = map_.begin() + static_cast<std::ptrdiff_t>(code - min_code_) * per_code_;
-    std::fill(first, first + per_code_, static_cast<KeySym>(kKeptKeycodeMark));
+  // Keycodes another process of ours lent and left to its keeper become ours: typed with at
+  // once, given back by us in our time (the keeper leaves what is no longer listed).
+  const auto steady_now = Clock::now();
+  const auto wall_now = std::chrono::system_clock::now();
+  for (const KeptKeycode& kept : TakeOverKeptKeycodes(display_)) {
+    if (kept.code < min_code_ || kept.code > max_code || FindLent(kept.code) != nullptr) continue;
+    const KeySym keysym = map_[static_cast<std::size_t>(kept.code - min_code_) * static_cast<std::size_t>(per_code_)];
+    if (keysym == NoSymbol) continue;  // given back already
+    const auto since = std::chrono::duration_cast<Clock::duration>(wall_now - kept.last_used);
+    Lent().push_back({kept.code, keysym, steady_now - std::max(since, Clock::duration::zero())});
   }
   for (int i = 0; i < count; ++i) {
     const auto code = static_cast<KeyCode>(min_code_ + i);
