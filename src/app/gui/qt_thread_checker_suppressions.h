@@ -1,0 +1,25 @@
+#pragma once
+
+namespace qs {
+
+// What ThreadSanitizer must not report in a program with Qt windows. Qt, GLib and D-Bus are
+// not built with the sanitizer: their own threads and futex-based locks look like races and
+// lock-order inversions to it, inside their code or on memory they hand from thread to thread.
+// Our code stays checked: only what those libraries call themselves, and named Qt internals,
+// are left out. For the programs built with the sanitizer (the program and the tests of the
+// windows), each returning it from __tsan_default_suppressions.
+inline constexpr const char kQtThreadCheckerSuppressions[] =
+    "called_from_lib:libQt6Core.so.6\n"
+    "called_from_lib:libQt6Gui.so.6\n"
+    "called_from_lib:libQt6DBus.so.6\n"
+    "called_from_lib:libglib-2.0.so.0\n"
+    "called_from_lib:libdbus-1.so.3\n"
+    "deadlock:libdbus-1.so.3\n"
+    // A queued call's slot object is handed from the posting thread to the GUI thread through
+    // Qt's event queue, whose lock the sanitizer cannot see.
+    "race:QtPrivate::QSlotObject\n"
+    // The accessibility bridge's D-Bus thread makes objects that the GUI thread deletes.
+    "race:QObjectPrivate::~QObjectPrivate\n"
+    "race:QWaitCondition::~QWaitCondition\n";
+
+}  // namespace qs
