@@ -7,7 +7,8 @@ namespace qs {
 // lock-order inversions to it, inside their code or on memory they hand from thread to thread.
 // Our code stays checked: only what those libraries call themselves, and named Qt internals,
 // are left out. For the programs built with the sanitizer (the program and the tests of the
-// windows), each returning it from __tsan_default_suppressions.
+// windows), each returning it from __tsan_default_suppressions, and the list below from
+// __lsan_default_suppressions.
 inline constexpr const char kQtThreadCheckerSuppressions[] =
     "called_from_lib:libQt6Core.so.6\n"
     "called_from_lib:libQt6Gui.so.6\n"
@@ -21,5 +22,9 @@ inline constexpr const char kQtThreadCheckerSuppressions[] =
     // The accessibility bridge's D-Bus thread makes objects that the GUI thread deletes.
     "race:QObjectPrivate::~QObjectPrivate\n"
     "race:QWaitCondition::~QWaitCondition\n";
+
+// What LeakSanitizer must not report: fontconfig's caches, made when Qt first lays out text
+// and kept for the process's life.
+inline constexpr const char kQtLeakCheckerSuppressions[] = "leak:libfontconfig.so.1\n";
 
 }  // namespace qs

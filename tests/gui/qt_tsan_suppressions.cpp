@@ -1,6 +1,0 @@
-// ThreadSanitizer suppressions for the test programs of the Qt windows (offscreen platform).
-#include "app/gui/qt_thread_checker_suppressions.h"
-
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() { return qs::kQtThreadCheckerSuppressions; }
-#endif
