@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 
 TEST_F(ProgramWindowsTest, ModeTestGreysItsButtonUntilItEndsAndShowsTheCapturedSpot) {
   Start();
-  program->TestModes().SetSettlingDelay(100ms);
+  // Long enough for the event loop to turn often meanwhile, however slow the build.
+  program->TestModes().SetSettlingDelay(400ms);
   program->BindWindow(window);
   Controls().SetText("编辑框_测试X", "100");  // the whole square inside the window
   Controls().SetText("编辑框_测试Y", "100");

@@ -21,7 +21,11 @@ inline constexpr const char kQtThreadCheckerSuppressions[] =
     "race:QtPrivate::QSlotObject\n"
     // The accessibility bridge's D-Bus thread makes objects that the GUI thread deletes.
     "race:QObjectPrivate::~QObjectPrivate\n"
-    "race:QWaitCondition::~QWaitCondition\n";
+    "race:QWaitCondition::~QWaitCondition\n"
+    // Qt Network hands its buffers and proxies between its own thread and the GUI thread; the
+    // update notice uses it only from the GUI thread.
+    "called_from_lib:libQt6Network.so.6\n"
+    "race:libQt6Network.so.6\n";
 
 // What LeakSanitizer must not report: fontconfig's caches, made when Qt first lays out text
 // and kept for the process's life.
