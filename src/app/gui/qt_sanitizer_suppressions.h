@@ -22,6 +22,12 @@ inline constexpr const char kQtThreadCheckerSuppressions[] =
     // The accessibility bridge's D-Bus thread makes objects that the GUI thread deletes.
     "race:QObjectPrivate::~QObjectPrivate\n"
     "race:QWaitCondition::~QWaitCondition\n"
+    // On a real display, Qt's reader thread takes events from libxcb and the GUI thread frees them.
+    "called_from_lib:libQt6XcbQpa.so.6\n"
+    "called_from_lib:libxcb.so.1\n"
+    "race:QXcbConnection::processXcbEvents\n"
+    // Xlib (the backend's own connections) frees a display's lock while holding it as it closes.
+    "mutex:libX11.so.6\n"
     // Qt Network hands its buffers and proxies between its own thread and the GUI thread; the
     // update notice uses it only from the GUI thread.
     "called_from_lib:libQt6Network.so.6\n"
