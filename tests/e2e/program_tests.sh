@@ -103,7 +103,7 @@ done
 # Each run typed 中文 on keycodes it borrowed and ended without waiting to give them back: a
 # keeper process of its own does that once a late reader cannot need them any more, and ends.
 keepers() { pgrep -f -- "--give-back-lent-keycodes $DISPLAY( |\$)"; }
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -z "$(keepers)" ] && [ "$("$probe" keymap)" = "$keymap_before" ] && break
   sleep 0.1
 done

@@ -159,7 +159,7 @@ TEST_F(KeycodeKeeperTest, ClosingHandsLentKeycodesToTheKeeper) {
   if (Clock::now() - typed < std::chrono::milliseconds(x11::kRestoreDelayMs / 2)) {
     EXPECT_EQ(Keysyms(D(), kept[0].code)[0], static_cast<KeySym>(0x1004E2D)) << "still there for a late reader";
   }
-  EXPECT_TRUE(WaitFor([&] { return map_now() == before; }, 10000)) << "the keeper gave it back";
+  EXPECT_TRUE(WaitFor([&] { return map_now() == before; }, 20000)) << "the keeper gave it back";
   EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 2000));
   EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText() == U"中"; }));
 }

@@ -62,13 +62,13 @@ TEST_F(X11TextTest, BothRoutesTypeChineseAndRestoreTheKeyboardMap) {
   // Lent keycodes stay mapped for slow receivers until the binding ends, and are given back
   // in the background afterwards.
   plugin_->UnBindWindow();
-  EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 10000));
+  EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 20000));
   EXPECT_EQ(plugin_->SendString(0x7FFFFF, "x"), 0);
   EXPECT_EQ(plugin_->SendString2(0x7FFFFF, "x"), 0);
 }
 
 // Giving lent keycodes back never holds up an unbinding (a stop) or the platform's close (the
-// program's end), which used to wait until 2 s after their last use.
+// program's end), which used to wait until the restoring delay after their last use.
 TEST_F(X11TextTest, GivingLentKeycodesBackDelaysNeitherUnbindingNorClosing) {
   using Clock = std::chrono::steady_clock;
   const auto millis = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d); };
@@ -99,7 +99,7 @@ TEST_F(X11TextTest, GivingLentKeycodesBackDelaysNeitherUnbindingNorClosing) {
       EXPECT_FALSE(x11::AnyLentKeycodes()) << "closed: all given back at once";
       EXPECT_EQ(KeyboardMap(window->Connection()), map_before);
     } else {
-      EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 10000));
+      EXPECT_TRUE(WaitFor([&] { return KeyboardMap(window->Connection()) == map_before; }, 20000));
       EXPECT_FALSE(x11::AnyLentKeycodes());
     }
     EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText().size() >= 2; }));

@@ -110,10 +110,12 @@ bool GiveBackKeycode(Display* display, KeyCode code, KeySym keysym);
 // remapping, and before its restoring in the background, in milliseconds. Clients fetch the new
 // map only when they come to process the map change, which a loaded receiver does late:
 // measured under full load of both cores, 500 ms before restoring still lost characters now
-// and then. The longest wait for recent ones when the platform closes.
+// and then, and 2 s lost the last line's characters with three busy processes a core. Keeping a
+// keycode mapped longer costs nothing (the keeper sleeps, and a later run takes it over). The
+// longest wait for recent ones when the platform closes without a keeper.
 inline constexpr int kRemapSettleMs = 10;
 inline constexpr int kReuseDelayMs = 500;
-inline constexpr int kRestoreDelayMs = 2000;
+inline constexpr int kRestoreDelayMs = 5000;
 inline constexpr int kCloseRestoreWaitMs = 100;
 
 }  // namespace qs::x11

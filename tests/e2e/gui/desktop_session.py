@@ -208,7 +208,7 @@ class DesktopSession:
             self._leader = None
         leftovers = []
         if self.root is not None:
-            leftovers = self.wait_for_no_leftovers(5)
+            leftovers = self.wait_for_no_leftovers(15)  # a keeper of lent keycodes lives 5 s
             for pid, command in leftovers:
                 try:
                     os.kill(pid, signal.SIGKILL)

@@ -23,7 +23,7 @@ class ClosingCase(DesktopTestCase):
         status = program.process.wait(20)
         self.assertEqual(status, 0, program.process.report())
         # Whatever the program started ended with it.
-        wait_until(lambda: self.new_processes(before) == [], 10, "the program's processes to end",
+        wait_until(lambda: self.new_processes(before) == [], 15, "the program's processes to end",
                    describe=lambda: f"still running: {self.new_processes(before)}")
 
     def new_processes(self, before):
@@ -72,7 +72,7 @@ class ShutdownDuringARunTest(ClosingCase):
                     saved = stream.read()
                 program.process.process.send_signal(number)
                 self.assertEqual(program.process.wait(20), status, program.process.report())
-                wait_until(lambda: self.new_processes(before) == [], 10, "the program's processes to end",
+                wait_until(lambda: self.new_processes(before) == [], 15, "the program's processes to end",
                            describe=lambda: f"still running: {self.new_processes(before)}")
                 self.assertEqual(self.x.held(), [], "every key and button the run pressed is up again")
                 with open(settings, "rb") as stream:
