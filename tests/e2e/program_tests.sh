@@ -102,7 +102,13 @@ done
 
 # Each run typed 中文 on keycodes it borrowed and ended without waiting to give them back: a
 # keeper process of its own does that once a late reader cannot need them any more, and ends.
-keepers() { pgrep -f -- "--give-back-lent-keycodes $DISPLAY( |\$)"; }
+# Read from /proc (a fresh machine may lack pgrep): processes with both arguments.
+keepers() {
+  local found
+  found="$(grep -lzx -e --give-back-lent-keycodes /proc/[0-9]*/cmdline 2>/dev/null)"
+  # shellcheck disable=SC2086
+  [ -z "$found" ] || grep -lzxF -e "$DISPLAY" $found 2>/dev/null
+}
 for _ in $(seq 300); do
   [ -z "$(keepers)" ] && [ "$("$probe" keymap)" = "$keymap_before" ] && break
   sleep 0.1
