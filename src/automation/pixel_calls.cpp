@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "automation/search/colour_search.h"
+#include "automation/search/frame_change.h"
 #include "automation/search/search_types.h"
 #include "core/ascii_case.h"
 #include "core/bmp_file.h"
@@ -20,6 +21,10 @@ namespace {
 // Far beyond any screen (X11 allows 32767), and small enough that sums and differences of
 // coordinates stay well within an int.
 constexpr int kFarthest = 1 << 28;
+
+// Idle workspaces kept with the frames of earlier holds: one for each rectangle the monitors'
+// conditions hold, and a few more; beyond that, the one idle longest is reused.
+constexpr std::size_t kIdleWorkspaces = 8;
 
 int Near(int coordinate) { return std::clamp(coordinate, -kFarthest, kFarthest); }
 
@@ -83,12 +88,25 @@ bool WildcardMatches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::unique_ptr<PixelCalls::Workspace> PixelCalls::TakeWorkspace() {
+std::unique_ptr<PixelCalls::Workspace> PixelCalls::TakeWorkspace(const std::optional<ScreenRect>& held) {
   std::lock_guard lock(mutex_);
-  if (idle_workspaces_.empty()) return std::make_unique<Workspace>();
-  std::unique_ptr<Workspace> workspace = std::move(idle_workspaces_.back());
-  idle_workspaces_.pop_back();
-  return workspace;
+  const auto take = [&](auto found) {
+    std::unique_ptr<Workspace> workspace = std::move(*found);
+    idle_workspaces_.erase(found);
+    return workspace;
+  };
+  if (held) {
+    const auto same = std::find_if(idle_workspaces_.begin(), idle_workspaces_.end(), [&](const auto& w) {
+      return w->frame != 0 && w->holder == std::this_thread::get_id() && w->held == *held;
+    });
+    if (same != idle_workspaces_.end()) return take(same);
+  }
+  const auto unheld =
+      std::find_if(idle_workspaces_.rbegin(), idle_workspaces_.rend(), [](const auto& w) { return w->frame == 0; });
+  if (unheld != idle_workspaces_.rend()) return take(std::next(unheld).base());
+  // Every idle one keeps a frame a later hold may build on: a new one, unless there are many.
+  if (idle_workspaces_.size() >= kIdleWorkspaces) return take(idle_workspaces_.begin());
+  return std::make_unique<Workspace>();
 }
 
 void PixelCalls::ReturnWorkspace(std::unique_ptr<Workspace> workspace) {
@@ -115,6 +133,7 @@ class PixelCalls::Pixels {
     if (workspace_ == nullptr) {
       leased_ = calls.TakeWorkspace();
       workspace_ = leased_.get();
+      workspace_->frame = 0;  // what it held before is gone
       calls.source_.ReadAreaInto(region, workspace_->area);
     }
     part_ = Overlap(region, workspace_->area.rect);
@@ -145,10 +164,18 @@ int PixelCalls::HoldFrame(int x1, int y1, int x2, int y2) {
   ReleaseFrame();  // its workspace goes back first, so that the new frame can reuse the buffer
   const ScreenRect asked = CornersIncluded(x1, y1, x2, y2);
   if (asked.width == 0) return 0;
-  std::unique_ptr<Workspace> workspace = TakeWorkspace();
+  std::unique_ptr<Workspace> workspace = TakeWorkspace(asked);
+  const std::uint64_t earlier = workspace->frame;
+  const ScreenRect earlier_rect = workspace->area.rect;
+  std::swap(workspace->area.image, workspace->earlier);
   source_.ReadAreaInto(asked, workspace->area);
+  const bool comparable = earlier != 0 && workspace->area.rect == earlier_rect;
+  const FrameChange change = comparable ? CompareFrames(workspace->earlier, workspace->area.image) : FrameChange{};
   std::lock_guard lock(mutex_);
   workspace->frame = ++holds_;
+  workspace->holder = std::this_thread::get_id();
+  workspace->held = asked;
+  workspace->searcher.FrameFollows(earlier, workspace->frame, change);
   held_.push_back({std::this_thread::get_id(), asked, std::move(workspace)});
   return 1;
 }

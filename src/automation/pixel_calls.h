@@ -65,8 +65,14 @@ class PixelCalls {
   // between calls (taken, then returned after use), so that a call touches no fresh memory.
   struct Workspace {
     PixelArea area;
+    // The pixels of the hold before, when `area` came from a hold too: holds of the same
+    // rectangle one after the other compare their frames, so that the searcher repeats only
+    // what changed.
+    Image earlier;
     PictureSearcher searcher;
-    std::uint64_t frame = 0;  // while held: which hold read `area`, for the searcher to know it
+    std::uint64_t frame = 0;  // which hold read `area`, for the searcher to know it; 0: a fresh read
+    std::thread::id holder;   // and which thread held it, asking for which rectangle
+    ScreenRect held;
   };
   // A frame one thread holds: the rectangle asked for, and its pixels in a workspace of its own.
   struct HeldFrame {
@@ -77,7 +83,10 @@ class PixelCalls {
   class Pixels;
 
   std::filesystem::path Folder() const;
-  std::unique_ptr<Workspace> TakeWorkspace();
+  // A workspace for a fresh read, or for a hold of `held` by this thread: the one this thread
+  // held that rectangle in before, when it is idle, so that its searcher can build on the
+  // frame before; fresh reads leave the workspaces of holds alone while there are others.
+  std::unique_ptr<Workspace> TakeWorkspace(const std::optional<ScreenRect>& held = std::nullopt);
   void ReturnWorkspace(std::unique_ptr<Workspace> workspace);
   // This thread's held frame when it covers `region`, else nullptr.
   Workspace* HeldCovering(const ScreenRect& region);

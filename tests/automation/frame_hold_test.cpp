@@ -199,6 +199,30 @@ TEST_F(FrameHoldTest, EachHoldSearchesItsOwnPixels) {
   }
 }
 
+// Holds of one rectangle one after the other, as a monitor makes them: the searches of each
+// frame repeat only what changed since the frame before, and answer as fresh calls do,
+// whether the window changed nowhere, near what was found, or where nothing was.
+TEST_F(FrameHoldTest, HoldsOneAfterAnotherAnswerAsFreshCallsWhateverChangedBetween) {
+  ASSERT_EQ(plugin_->BindWindow(window_, "gdi", "normal", "normal", 0), 1);
+  const Image twice = Noise(12, 9, 11);
+  const std::vector<std::function<void()>> changes = {
+      [] {},                                                     // nothing
+      [&] { desktop_->SetPixel(window_, 25, 33, 0x000000); },    // inside the first copy
+      [&] { Put(twice, 20, 30); },                               // put right again
+      [&] { Put(Noise(12, 9, 23), 300, 200); },                  // the second copy gone
+      [&] { Put(twice, 200, 10); },                              // a copy before the others
+      [&] { desktop_->SetPixel(window_, 399, 299, 0x000000); },  // far from everything
+      [&] { Put(Noise(20, 20, 29), 55, 215); },                  // over the near copy
+      [&] { desktop_->SetPixel(window_, 0, 0, 0x000000); },      // the corner the colours find
+  };
+  for (const auto& change : changes) {
+    change();
+    const std::vector<std::string> fresh = Answers(*plugin_);
+    const FrameHold frame(plugin_, {0, 0, 399, 299});
+    EXPECT_EQ(Answers(*plugin_), fresh);
+  }
+}
+
 TEST_F(FrameHoldTest, AHeldFrameOfAVanishedWindowAnswersAsAFreshCallWould) {
   ASSERT_EQ(plugin_->BindWindow(window_, "gdi", "normal", "normal", 0), 1);
   desktop_->RemoveWindow(window_);

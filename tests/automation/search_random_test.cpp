@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "automation/search/colour_search.h"
+#include "automation/search/frame_change.h"
 #include "automation/search/picture_search.h"
 #include "automation/search/search_kernels.h"
 #include "reference_search.h"
@@ -186,6 +188,164 @@ TEST_P(SearchRandomTest, PlantedPicturesAreFoundWhereTheReferenceFindsThem) {
     }
   }
   EXPECT_GT(found, cases / 2);
+}
+
+// A monitor's searches, frame after frame: each frame is the one before with a part changed
+// (nothing, noise, a copy of a picture planted or wiped out, near the last answer or far from
+// it), and the searcher, told how each frame follows the one before, answers as a search
+// from scratch does. Some frames are not searched, so that changes add up between searches.
+TEST_P(SearchRandomTest, FramesThatFollowOneAnotherAnswerAsASearchFromScratch) {
+  int found = 0;
+  int searches = 0;
+  const int sequences = 300;
+  for (int c = 0; c < sequences; ++c) {
+    PictureSearcher searcher;
+    const int width = Uniform(40, 110);
+    const int height = Uniform(30, 70);
+    Image image = RandomImage(width, height);
+    std::vector<Image> pictures(static_cast<std::size_t>(Uniform(1, 2)));
+    for (Image& picture : pictures) {
+      const int pw = Uniform(3, 14);
+      const int ph = Uniform(3, 12);
+      picture = RandomImage(pw, ph);
+      if (Uniform(0, 2) == 0) {
+        const std::uint32_t key = AnyColour();
+        for (const auto& [x, y] : {std::pair{0, 0}, {pw - 1, 0}, {0, ph - 1}, {pw - 1, ph - 1}}) picture.At(x, y) = key;
+      }
+    }
+    // Copies of a picture: some a little off, so that the refinement near a first hit
+    // matters; some with one edge (a column or a row) wrong, to be put right by a later frame,
+    // so that a change of one edge of a copy alone decides whether it is found.
+    struct Edge {
+      int x, y, width, height;
+      Image pixels;
+    };
+    std::vector<Edge> wrong_edges;
+    const auto plant = [&](int x, int y) {
+      const Image& picture = pictures[static_cast<std::size_t>(Uniform(0, static_cast<int>(pictures.size()) - 1))];
+      const bool off = Uniform(0, 2) == 0;
+      for (int py = 0; py < picture.height; ++py) {
+        for (int px = 0; px < picture.width; ++px) {
+          if (x + px < 0 || y + py < 0 || x + px >= width || y + py >= height) continue;
+          image.At(x + px, y + py) = off && Uniform(0, 9) == 0 ? AnyColour() : picture.At(px, py);
+        }
+      }
+      if (Uniform(0, 1) == 0) return;
+      const int side = Uniform(0, 3);
+      Edge edge{side == 1 ? x + picture.width - 1 : x, side == 3 ? y + picture.height - 1 : y,
+                side < 2 ? 1 : picture.width, side < 2 ? picture.height : 1, Image()};
+      edge.pixels = Image(edge.width, edge.height);
+      for (int py = 0; py < edge.height; ++py) {
+        for (int px = 0; px < edge.width; ++px) {
+          const int ix = edge.x + px;
+          const int iy = edge.y + py;
+          if (ix < 0 || iy < 0 || ix >= width || iy >= height) continue;
+          edge.pixels.At(px, py) = image.At(ix, iy);
+          image.At(ix, iy) = AnyColour();
+        }
+      }
+      wrong_edges.push_back(std::move(edge));
+    };
+    const auto plant_anywhere = [&] { plant(Uniform(-2, width - 3), Uniform(-2, height - 3)); };
+    for (int i = Uniform(0, 3); i > 0; --i) plant_anywhere();
+    std::vector<std::shared_ptr<const Picture>> prepared;
+    for (const Image& picture : pictures) prepared.push_back(PreparePicture(picture));
+
+    SearchRect region{0, 0, width - 1, height - 1};
+    if (Uniform(0, 2) == 0)
+      region = {Uniform(-2, width / 3), Uniform(-2, height / 3), Uniform(width / 2, width + 2),
+                Uniform(height / 2, height + 2)};
+    const std::uint32_t tolerance = Uniform(0, 1) == 0 ? 0 : 0x202020;
+    const double similarity = std::vector<double>{1.0, 0.9, 0.8, 0.6}[static_cast<std::size_t>(Uniform(0, 3))];
+    const int direction = Uniform(0, 3);
+    const bool upwards = direction == 1 || direction == 3;
+
+    std::uint64_t frame = 1;
+    Image before = image;
+    std::optional<PictureMatch> last;  // the answer of the last search
+    for (int step = 0; step < 14; ++step) {
+      if (step > 0) {
+        switch (Uniform(0, 7)) {
+          case 0:
+            break;  // the same pixels
+          case 1:
+            plant_anywhere();
+            break;
+          case 2:  // near the last answer: perhaps a better match there
+            if (last) plant(last->x + Uniform(-7, 7), last->y + Uniform(-6, 6));
+            break;
+          case 3:  // before the last answer in scan order
+            if (last) plant(Uniform(-2, width - 3), upwards ? Uniform(last->y + 1, height) : Uniform(-2, last->y - 1));
+            break;
+          case 4:
+          case 5:  // an edge put right
+            if (!wrong_edges.empty()) {
+              const std::size_t which = static_cast<std::size_t>(Uniform(0, static_cast<int>(wrong_edges.size()) - 1));
+              const Edge& edge = wrong_edges[which];
+              for (int py = 0; py < edge.height; ++py) {
+                for (int px = 0; px < edge.width; ++px) {
+                  const int ix = edge.x + px;
+                  const int iy = edge.y + py;
+                  if (ix >= 0 && iy >= 0 && ix < width && iy < height) image.At(ix, iy) = edge.pixels.At(px, py);
+                }
+              }
+              wrong_edges.erase(wrong_edges.begin() + static_cast<std::ptrdiff_t>(which));
+            }
+            break;
+          case 6: {  // a patch of noise, perhaps over the last answer
+            const int x = Uniform(0, width - 1);
+            const int y = Uniform(0, height - 1);
+            const int w = Uniform(1, 12);
+            const int h = Uniform(1, 10);
+            for (int py = y; py < std::min(height, y + h); ++py) {
+              for (int px = x; px < std::min(width, x + w); ++px) image.At(px, py) = AnyColour();
+            }
+            break;
+          }
+          default:
+            image.At(Uniform(0, width - 1), Uniform(0, height - 1)) = AnyColour();
+            break;
+        }
+        const FrameChange change = Uniform(0, 15) == 0 ? FrameChange{} : CompareFrames(before, image);
+        searcher.FrameFollows(frame, frame + 1, change);
+        ++frame;
+        before = image;
+      }
+      if (step > 0 && Uniform(0, 3) == 0) continue;  // not searched in this frame
+      std::vector<Image> reference_pictures;
+      for (const auto& picture : prepared) reference_pictures.push_back(picture->image);
+      const auto expected = reference::FindPicture(image, region, reference_pictures, tolerance, similarity, direction);
+      const auto actual = searcher.Find(image, region, prepared, tolerance, similarity, direction, frame);
+      ++searches;
+      last = expected;
+      ASSERT_EQ(actual.has_value(), expected.has_value()) << "sequence " << c << " step " << step;
+      if (expected) {
+        ++found;
+        ASSERT_EQ(actual->index, expected->index) << "sequence " << c << " step " << step;
+        ASSERT_EQ(actual->x, expected->x) << "sequence " << c << " step " << step;
+        ASSERT_EQ(actual->y, expected->y) << "sequence " << c << " step " << step;
+      }
+    }
+  }
+  EXPECT_GT(found, searches / 4);
+  EXPECT_LT(found, searches * 9 / 10);
+}
+
+TEST(FrameChangeTest, NamesTheSmallestRectangleHoldingEveryChange) {
+  const Image before(7, 5, 0x102030);
+  Image after = before;
+  EXPECT_EQ(CompareFrames(before, after).kind, FrameChange::Kind::kNone);
+  after.At(5, 1) = 0;
+  after.At(2, 3) = 0;
+  const FrameChange change = CompareFrames(before, after);
+  EXPECT_EQ(change.kind, FrameChange::Kind::kArea);
+  EXPECT_EQ(change.area, (SearchRect{2, 1, 5, 3}));
+  EXPECT_EQ(CompareFrames(before, Image(5, 7, 0x102030)).kind, FrameChange::Kind::kUnknown);
+  // One change after another covers both; an unknown one makes the whole unknown.
+  const FrameChange corner{FrameChange::Kind::kArea, {0, 4, 0, 4}};
+  EXPECT_EQ(Combined(change, corner).area, (SearchRect{0, 1, 5, 4}));
+  EXPECT_EQ(Combined(FrameChange{FrameChange::Kind::kNone, {}}, corner).area, corner.area);
+  EXPECT_EQ(Combined(change, FrameChange{}).kind, FrameChange::Kind::kUnknown);
 }
 
 TEST_P(SearchRandomTest, ColourSearchAgreesWithTheReference) {

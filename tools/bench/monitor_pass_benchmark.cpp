@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,13 +52,15 @@ double ThreadCpuSeconds() {
 // own time is ours). Each returns false when it went wrong. Counters per pass in ms: medians
 // of the wall clock (ours_ms, fresh_ms, raw_ms), the fastest pass of each (*_best_ms, the
 // least disturbed on a loaded machine), and the median CPU time of this thread (*_cpu_ms).
-void Compare(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& fresh,
-             const std::function<bool()>& raw) {
+void Compare(
+    benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& fresh,
+    const std::function<bool()>& raw, const std::function<void()>& before_each = [] {}) {
   const char* names[3] = {"ours", "fresh", "raw"};
   std::vector<double> times[3];
   std::vector<double> cpu[3];
   const std::function<bool()>* runs[3] = {&ours, &fresh, &raw};
   for (auto _ : state) {
+    before_each();  // untimed: what changes on the window between two passes
     double taken[3] = {};
     for (int i = 0; i < 3; ++i) {
       const double cpu_start = ThreadCpuSeconds();
@@ -89,7 +92,7 @@ std::shared_ptr<qs::AutomationPlugin> Bound() {
 }
 
 // A 32x32 picture of two colours in stripes; drawn on the stage's window at (x, y) when `shown`.
-void AddPicture(const std::string& name, std::uint32_t a, std::uint32_t b, int x, int y, bool shown) {
+void DrawPicture(const std::string& name, std::uint32_t a, std::uint32_t b, int x, int y, bool shown) {
   qs::Image picture(32, 32);
   Display* display = TheStage().display;
   GC gc = XCreateGC(display, TheStage().window, 0, nullptr);
@@ -104,18 +107,36 @@ void AddPicture(const std::string& name, std::uint32_t a, std::uint32_t b, int x
   }
   XFreeGC(display, gc);
   XSync(display, False);
-  qs::WriteBmpFile(TheStage().folder / name, picture);
+  if (!std::filesystem::exists(TheStage().folder / name)) qs::WriteBmpFile(TheStage().folder / name, picture);
+}
+
+void DrawPictures() {
+  DrawPicture("left.bmp", 0xE0E0E0, 0x303030, 60, 900, true);
+  DrawPicture("middle.bmp", 0xF08000, 0x0080F0, 1000, 540, true);
+  DrawPicture("absent.bmp", 0x00FF00, 0xFF00FF, 0, 0, false);
 }
 
 const std::vector<std::string>& Pictures() {
   static const std::vector<std::string> names = [] {
-    AddPicture("left.bmp", 0xE0E0E0, 0x303030, 60, 900, true);
-    AddPicture("middle.bmp", 0xF08000, 0x0080F0, 1000, 540, true);
-    AddPicture("absent.bmp", 0x00FF00, 0xFF00FF, 0, 0, false);
+    DrawPictures();
     return std::vector<std::string>{"left.bmp", "middle.bmp", "probe.bmp", "absent.bmp"};
   }();
   return names;
 }
+
+// Fills a rectangle of the stage's window with one colour.
+void Fill(int x, int y, int width, int height, std::uint32_t colour) {
+  Display* display = TheStage().display;
+  GC gc = XCreateGC(display, TheStage().window, 0, nullptr);
+  XSetForeground(display, gc, colour);
+  XFillRectangle(display, TheStage().window, gc, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFreeGC(display, gc);
+  XSync(display, False);
+}
+
+// What changes on the window between two passes of the picture monitor: nothing (a window
+// that shows the same thing, as most do most of the time), a clock-sized patch, or everything.
+enum class Change { kNothing, kPatch, kEverywhere };
 
 struct Point {
   int x;
@@ -188,7 +209,7 @@ BENCHMARK_CAPTURE(BM_ColourPass, spread_points, std::vector<Point>{{10, 10}, {96
 
 // The picture monitor's pass: its rectangle (the default, up to 2000, which the window cuts)
 // held once, then the four conditions' searches.
-void BM_PicturePass(benchmark::State& state, double similarity) {
+void BM_PicturePass(benchmark::State& state, double similarity, Change change) {
   if (!TheStage().platform) return state.SkipWithError("no X server");
   const std::vector<std::string>& names = Pictures();
   auto plugin = Bound();
@@ -220,11 +241,37 @@ void BM_PicturePass(benchmark::State& state, double similarity) {
               searcher.Find(image, {0, 0, kWidth - 1, kHeight - 1}, {picture}, 0x202020, similarity, 0).has_value();
         }
         return found == 3;
+      },
+      [&, flip = false]() mutable {
+        flip = !flip;
+        if (change == Change::kPatch) Fill(400, 300, 120, 24, flip ? 0xFFFFFF : 0x000000);
+        if (change == Change::kEverywhere) {
+          // Every row differs, the pictures and the probe drawn again on the new background.
+          Fill(0, 0, kWidth, kHeight, flip ? 0x204061 : 0x204060);
+          DrawPictures();
+          qs::bench::DrawProbe();
+        }
       });
+  // The patch and the background are put back for the cases after this one.
+  if (change != Change::kNothing) {
+    Fill(400, 300, 120, 24, 0x204060);
+    Fill(0, 0, kWidth, kHeight, 0x204060);
+    DrawPictures();
+    qs::bench::DrawProbe();
+  }
   plugin->UnBindWindow();
 }
-BENCHMARK_CAPTURE(BM_PicturePass, exact, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PicturePass, similar_0_9, 0.9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PicturePass, exact, 1.0, Change::kNothing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PicturePass, similar_0_9, 0.9, Change::kNothing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PicturePass, similar_0_9_patch_changed, 0.9, Change::kPatch)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PicturePass, exact_all_changed, 1.0, Change::kEverywhere)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PicturePass, similar_0_9_all_changed, 0.9, Change::kEverywhere)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

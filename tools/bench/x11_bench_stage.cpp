@@ -57,6 +57,27 @@ PrivateServer::~PrivateServer() {
   waitpid(pid_, nullptr, 0);
 }
 
+namespace {
+
+// A 32x32 picture of four colours, drawn on the window at (kProbeX, kProbeY).
+Image DrawProbeOn(Display* display, Window window) {
+  Image picture(32, 32);
+  GC gc = XCreateGC(display, window, 0, nullptr);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const std::uint32_t colour = (x < 16 ? 0xC00000u : 0x00C000u) | (y < 16 ? 0x0000C0u : 0x101010u);
+      picture.At(x, y) = colour;
+      XSetForeground(display, gc, colour);
+      XDrawPoint(display, window, gc, kProbeX + x, kProbeY + y);
+    }
+  }
+  XFreeGC(display, gc);
+  XSync(display, False);
+  return picture;
+}
+
+}  // namespace
+
 Stage::Stage() {
   const char* env = std::getenv("DISPLAY");
   display_name = env != nullptr ? env : "";
@@ -74,19 +95,7 @@ Stage::Stage() {
                          CopyFromParent, CWBackPixel, &attributes);
   XMapWindow(display, window);
   XSync(display, False);
-  // A 32x32 picture of four colours, drawn on the window and written as a BMP file.
-  Image picture(32, 32);
-  GC gc = XCreateGC(display, window, 0, nullptr);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const std::uint32_t colour = (x < 16 ? 0xC00000u : 0x00C000u) | (y < 16 ? 0x0000C0u : 0x101010u);
-      picture.At(x, y) = colour;
-      XSetForeground(display, gc, colour);
-      XDrawPoint(display, window, gc, kProbeX + x, kProbeY + y);
-    }
-  }
-  XFreeGC(display, gc);
-  XSync(display, False);
+  const Image picture = DrawProbeOn(display, window);
   std::string leaf = "qingsuo-bench-";
   leaf += std::to_string(getpid());
   folder = std::filesystem::temp_directory_path() / leaf;
@@ -115,6 +124,8 @@ Stage& TheStage() {
 }
 
 void EndStage() { StageSlot().reset(); }
+
+void DrawProbe() { DrawProbeOn(TheStage().display, TheStage().window); }
 
 RawShm::RawShm(Display* display) : display_(display) {
   if (display_ == nullptr || !XShmQueryExtension(display_)) return;

@@ -60,6 +60,8 @@ struct Stage {
 // backend's own bookkeeping of held inputs and lent keycodes is among them).
 Stage& TheStage();
 void EndStage();
+// Draws the probe picture on the stage's window again (after something painted over it).
+void DrawProbe();
 
 // XShmGetImage into one segment made once for a whole screen of 32-bit pixels: what a capture
 // cannot do faster on this server.

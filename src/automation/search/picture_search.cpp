@@ -155,7 +155,7 @@ std::shared_ptr<const Picture> PictureCache::Load(const std::filesystem::path& p
 }
 
 void PictureSearcher::PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane) {
-  if (grey_ready_ && grey_plane_ == plane) return;
+  if (grey_ready_ && grey_plane_ == plane && grey_rect_ == region) return;
   const int width = region.x2 - region.x1 + 1;
   const int height = region.y2 - region.y1 + 1;
   grey_stride_ = width + 32;  // a block of 32 positions reads up to 31 past the last one
@@ -175,11 +175,12 @@ void PictureSearcher::PreparePlane(const Image& image, const SearchRect& region,
     for (int task = 0; task < tasks; ++task) rows(task);
   }
   grey_plane_ = plane;
+  grey_rect_ = region;
   grey_ready_ = true;
 }
 
 void PictureSearcher::SampleColours(const Image& image, const SearchRect& region) {
-  if (colours_ready_) return;
+  if (colours_ready_ && colours_rect_ == region) return;
   // Counts of a sample of the region's pixels by 16 levels per channel, then summed over
   // every box from level 0, so that any box of levels is counted with eight look-ups.
   colour_counts_.assign(kColourTableSize, 0);
@@ -215,6 +216,7 @@ void PictureSearcher::SampleColours(const Image& image, const SearchRect& region
       }
     }
   }
+  colours_rect_ = region;
   colours_ready_ = true;
 }
 
@@ -316,34 +318,41 @@ void PictureSearcher::OrderPlaneProbes(const Picture& picture, search_kernels::P
   }
 }
 
-PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const SearchRect& region, const Picture& picture,
-                                                  std::uint32_t tolerance, double similarity, int direction,
-                                                  PictureMatch& match) {
-  const int width = picture.image.width;
-  const int height = picture.image.height;
-  if (picture.opaque.empty() || width > region.x2 - region.x1 + 1 || height > region.y2 - region.y1 + 1) {
-    return Outcome::kNotFound;
-  }
-  const int allowed = picture.opaque_pixels - RequiredMatches(similarity, picture.opaque_pixels);
-  SampleColours(image, region);
-  OrderColourProbes(picture, image, tolerance);
-  PictureScan scan{image,
-                   region,
-                   region.x2 - width + 1,
-                   region.y2 - height + 1,
-                   tolerance,
+PictureScan PictureSearcher::ExactScan(const Query& query, const SearchRect& within, int allowed) {
+  SampleColours(query.image, within);
+  OrderColourProbes(query.picture, query.image, query.tolerance);
+  PictureScan scan{query.image,
+                   within,
+                   within.x2 - query.picture.image.width + 1,
+                   within.y2 - query.picture.image.height + 1,
+                   query.tolerance,
                    allowed,
-                   picture.opaque_pixels,
-                   direction == 1 || direction == 3,
-                   direction == 2 || direction == 3};
+                   query.picture.opaque_pixels,
+                   query.direction == 1 || query.direction == 3,
+                   query.direction == 2 || query.direction == 3};
   scan.offsets = offsets_.data();
   scan.colours = colours_.data();
   scan.probe_count = static_cast<int>(colours_.size());
   scan.largest_offset = largest_offset_;
-  const search_kernels::Plane plane = allowed > 0 ? ChoosePlane(picture, tolerance) : search_kernels::Plane::kGrey;
-  const int threshold = PlaneThreshold(plane, tolerance);
+  return scan;
+}
+
+PictureSearcher::Outcome PictureSearcher::FindOne(const Query& query, const SearchRect& within, bool first_only,
+                                                  int& first_x, int& first_y, PictureMatch& match) {
+  const Image& image = query.image;
+  const Picture& picture = query.picture;
+  const int width = picture.image.width;
+  const int height = picture.image.height;
+  if (picture.opaque.empty() || width > within.x2 - within.x1 + 1 || height > within.y2 - within.y1 + 1) {
+    return Outcome::kNotFound;
+  }
+  const int allowed = picture.opaque_pixels - RequiredMatches(query.similarity, picture.opaque_pixels);
+  PictureScan scan = ExactScan(query, within, allowed);
+  const search_kernels::Plane plane =
+      allowed > 0 ? ChoosePlane(picture, query.tolerance) : search_kernels::Plane::kGrey;
+  const int threshold = PlaneThreshold(plane, query.tolerance);
   if (allowed > 0 && threshold < 255 && allowed < 65535) {
-    PreparePlane(image, region, plane);
+    PreparePlane(image, within, plane);
     OrderPlaneProbes(picture, plane, threshold);
     scan.grey = grey_.data();
     scan.grey_stride = grey_stride_;
@@ -351,17 +360,135 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Image& image, const Sear
     scan.grey_probe_count = static_cast<int>(grey_probes_.size());
   }
 
-  const PictureScan::Outcome first = scan.First(match.x, match.y);
+  const PictureScan::Outcome first = scan.First(first_x, first_y);
   if (first != PictureScan::Outcome::kFound) {
     return first == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kNotFound;
   }
-  if (allowed == 0) return Outcome::kFound;  // every passing position matches fully: the first one is best
-  const int first_x = match.x;
-  const int first_y = match.y;
+  match.x = first_x;
+  match.y = first_y;
+  // Where every pixel must match, every passing position matches fully: the first one is best.
+  if (first_only || allowed == 0) return Outcome::kFound;
+  if (!(within == query.region)) return Refine(query, first_x, first_y, match);
+  const PictureScan::Outcome refined = scan.Best(
+      std::max(within.x1, first_x - width / 2), std::min(scan.x_last, first_x + width / 2),
+      std::max(within.y1, first_y - height / 2), std::min(scan.y_last, first_y + height / 2), match.x, match.y);
+  return refined == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
+}
+
+PictureSearcher::Outcome PictureSearcher::Refine(const Query& query, int first_x, int first_y, PictureMatch& match) {
+  const Picture& picture = query.picture;
+  const int width = picture.image.width;
+  const int height = picture.image.height;
+  match.x = first_x;
+  match.y = first_y;
+  const int allowed = picture.opaque_pixels - RequiredMatches(query.similarity, picture.opaque_pixels);
+  if (allowed == 0) return Outcome::kFound;
+  // A few hundred positions: the exact test alone, without a prefilter to prepare.
+  const SearchRect& region = query.region;
+  const PictureScan scan = ExactScan(query, region, allowed);
   const PictureScan::Outcome refined = scan.Best(
       std::max(region.x1, first_x - width / 2), std::min(scan.x_last, first_x + width / 2),
       std::max(region.y1, first_y - height / 2), std::min(scan.y_last, first_y + height / 2), match.x, match.y);
   return refined == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
+}
+
+PictureSearcher::Outcome PictureSearcher::SearchAgain(const Query& query, const Remembered& earlier, int& first_x,
+                                                      int& first_y, PictureMatch& match) {
+  if (earlier.since.kind == FrameChange::Kind::kUnknown) {
+    return FindOne(query, query.region, false, first_x, first_y, match);
+  }
+  first_x = earlier.first_x;
+  first_y = earlier.first_y;
+  if (earlier.found) match = earlier.match;
+  if (earlier.since.kind == FrameChange::Kind::kNone) return earlier.found ? Outcome::kFound : Outcome::kNotFound;
+
+  // The positions whose pixels meet the change are the only ones whose answer may differ;
+  // they are the positions of the rectangle `touched` of pixels.
+  const int width = query.picture.image.width;
+  const int height = query.picture.image.height;
+  const SearchRect& region = query.region;
+  const SearchRect& change = earlier.since.area;
+  const SearchRect touched{std::max(region.x1, change.x1 - width + 1), std::max(region.y1, change.y1 - height + 1),
+                           std::min(region.x2, change.x2 + width - 1), std::min(region.y2, change.y2 + height - 1)};
+  const int x_low = touched.x1;  // those positions
+  const int x_high = touched.x2 - width + 1;
+  const int y_low = touched.y1;
+  const int y_high = touched.y2 - height + 1;
+  const bool none_touched = x_low > x_high || y_low > y_high;
+  if (!earlier.found) {
+    if (none_touched) return Outcome::kNotFound;
+    return FindOne(query, touched, false, first_x, first_y, match);
+  }
+  if (none_touched) return Outcome::kFound;
+  // The first hit of the earlier frame still passes, unless its row was touched; then the
+  // search starts over. Positions before it passed nowhere, except perhaps touched ones.
+  if (first_y >= y_low && first_y <= y_high) return FindOne(query, region, false, first_x, first_y, match);
+  const bool upwards = query.direction == 1 || query.direction == 3;
+  if (upwards ? y_low > first_y : y_high < first_y) {
+    int x = 0;
+    int y = 0;
+    PictureMatch earlier_hit;
+    switch (FindOne(query, touched, true, x, y, earlier_hit)) {
+      case Outcome::kInterrupted:
+        return Outcome::kInterrupted;
+      case Outcome::kFound:
+        first_x = x;
+        first_y = y;
+        return Refine(query, first_x, first_y, match);
+      case Outcome::kNotFound:
+        break;
+    }
+  }
+  // The same first hit: its refinement holds unless a touched position lies near it.
+  const bool near_touched = first_x + width / 2 >= x_low && first_x - width / 2 <= x_high &&
+                            first_y + height / 2 >= y_low && first_y - height / 2 <= y_high;
+  return near_touched ? Refine(query, first_x, first_y, match) : Outcome::kFound;
+}
+
+PictureSearcher::Outcome PictureSearcher::Search(const Query& query, const std::shared_ptr<const Picture>& picture,
+                                                 std::uint64_t frame, PictureMatch& match) {
+  const auto same_search = [&](const Remembered& r) {
+    return r.frame == frame && r.picture == picture && r.region == query.region && r.tolerance == query.tolerance &&
+           r.similarity == query.similarity && r.direction == query.direction;
+  };
+  const auto earlier =
+      frame == 0 ? remembered_.end() : std::find_if(remembered_.begin(), remembered_.end(), same_search);
+  int first_x = -1;
+  int first_y = -1;
+  const Outcome outcome = earlier != remembered_.end() ? SearchAgain(query, *earlier, first_x, first_y, match)
+                                                       : FindOne(query, query.region, false, first_x, first_y, match);
+  if (frame == 0) return outcome;
+  if (outcome == Outcome::kInterrupted) {
+    if (earlier != remembered_.end()) remembered_.erase(earlier);
+    return outcome;
+  }
+  Remembered answer{picture,
+                    query.region,
+                    query.tolerance,
+                    query.similarity,
+                    query.direction,
+                    frame,
+                    FrameChange{FrameChange::Kind::kNone, {}},
+                    outcome == Outcome::kFound,
+                    first_x,
+                    first_y,
+                    match};
+  if (earlier != remembered_.end()) {
+    *earlier = std::move(answer);
+  } else {
+    if (remembered_.size() >= kRememberedSearches) remembered_.erase(remembered_.begin());
+    remembered_.push_back(std::move(answer));
+  }
+  return outcome;
+}
+
+void PictureSearcher::FrameFollows(std::uint64_t earlier, std::uint64_t frame, const FrameChange& change) {
+  std::erase_if(remembered_,
+                [&](const Remembered& r) { return r.frame != earlier || change.kind == FrameChange::Kind::kUnknown; });
+  for (Remembered& r : remembered_) {
+    r.frame = frame;
+    r.since = Combined(r.since, change);
+  }
 }
 
 std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect region,
@@ -372,20 +499,17 @@ std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect
   const SearchRect clipped{std::max(region.x1, 0), std::max(region.y1, 0), std::min(region.x2, image.width - 1),
                            std::min(region.y2, image.height - 1)};
   if (clipped.x1 > clipped.x2 || clipped.y1 > clipped.y2) return std::nullopt;
-  const bool same_pixels = frame != 0 && frame == prepared_frame_ && clipped.x1 == prepared_region_.x1 &&
-                           clipped.y1 == prepared_region_.y1 && clipped.x2 == prepared_region_.x2 &&
-                           clipped.y2 == prepared_region_.y2;
-  if (!same_pixels) {
+  if (frame == 0 || frame != prepared_frame_) {
     grey_ready_ = false;
     colours_ready_ = false;
   }
   prepared_frame_ = frame;
-  prepared_region_ = clipped;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i] == nullptr) continue;
     if (InterruptionRequested()) return std::nullopt;
     PictureMatch match;
-    switch (FindOne(image, clipped, *pictures[i], tolerance & 0xFFFFFFu, similarity, direction, match)) {
+    const Query query{image, clipped, *pictures[i], tolerance & 0xFFFFFFu, similarity, direction};
+    switch (Search(query, pictures[i], frame, match)) {
       case Outcome::kFound:
         match.index = static_cast<int>(i);
         return match;

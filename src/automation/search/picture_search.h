@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "automation/search/frame_change.h"
+#include "automation/search/picture_scan.h"
 #include "automation/search/search_kernels.h"
 #include "automation/search/search_types.h"
 #include "core/image.h"
@@ -88,32 +90,77 @@ struct PictureMatch {
 // The search looks at InterruptionRequested() every few hundred microseconds of work and
 // answers nullopt at once when the run that called it wants to stop.
 //
-// `frame` names the pixels searched when the caller knows they have not changed since its
-// last search: a search of the same nonzero frame and region as the one before reuses what
-// that one prepared of them (a sample of their colours, their one-byte plane), as the
-// searches of a monitor's pass do in the one frame it holds. 0: prepared afresh.
+// `frame` names the pixels searched (0: the caller cannot say). Searches of the same nonzero
+// frame and region reuse what the first one prepared of them (a sample of their colours,
+// their one-byte plane), as the searches of a monitor's pass do in the one frame it holds.
+// And when the caller tells how each frame differs from the one before (FrameFollows), a
+// search of a later frame reuses the answer of the same search in an earlier one: only the
+// positions whose pixels changed are searched again, so that a monitor watching a window that
+// shows the same thing pass after pass searches almost nothing. The answers are the same as
+// a search from scratch.
 class PictureSearcher {
  public:
   std::optional<PictureMatch> Find(const Image& image, SearchRect region,
                                    const std::vector<std::shared_ptr<const Picture>>& pictures, std::uint32_t tolerance,
                                    double similarity, int direction, std::uint64_t frame = 0);
 
+  // Frame `frame` (nonzero) follows frame `earlier` of the same rectangle with `change`; an
+  // unknown change, or an `earlier` the searcher has no answers for, forgets every answer.
+  void FrameFollows(std::uint64_t earlier, std::uint64_t frame, const FrameChange& change);
+
  private:
   // Found, not there, or cut short by a stop request.
   enum class Outcome { kFound, kNotFound, kInterrupted };
-  Outcome FindOne(const Image& image, const SearchRect& region, const Picture& picture, std::uint32_t tolerance,
-                  double similarity, int direction, PictureMatch& match);
+  // One picture's search: what stays the same from frame to frame.
+  struct Query {
+    const Image& image;
+    SearchRect region;
+    const Picture& picture;
+    std::uint32_t tolerance;
+    double similarity;
+    int direction;
+  };
+  // The answer of a search in an earlier frame, and what has changed since.
+  struct Remembered {
+    std::shared_ptr<const Picture> picture;  // held, so that its address names no other picture
+    SearchRect region;
+    std::uint32_t tolerance = 0;
+    double similarity = 0;
+    int direction = 0;
+    std::uint64_t frame = 0;  // the frame the change below leads to
+    FrameChange since;        // from the frame searched to `frame`
+    bool found = false;
+    int first_x = 0;  // the first passing position, before the refinement
+    int first_y = 0;
+    PictureMatch match;
+  };
+  // Answers searched so far are kept for this many searches of a frame (a monitor's pass has four).
+  static constexpr std::size_t kRememberedSearches = 16;
+
+  Outcome Search(const Query& query, const std::shared_ptr<const Picture>& picture, std::uint64_t frame,
+                 PictureMatch& match);
+  Outcome SearchAgain(const Query& query, const Remembered& earlier, int& first_x, int& first_y, PictureMatch& match);
+  // The first passing position among those whose pixels all lie in `within` (inside the
+  // query's region), and, unless `first_only`, its refinement over the whole region.
+  Outcome FindOne(const Query& query, const SearchRect& within, bool first_only, int& first_x, int& first_y,
+                  PictureMatch& match);
+  // The exact test of the picture's positions in `within`, its probes ordered by a sample of it.
+  PictureScan ExactScan(const Query& query, const SearchRect& within, int allowed);
+  // The best passing position near a first one, over the whole region.
+  Outcome Refine(const Query& query, int first_x, int first_y, PictureMatch& match);
   search_kernels::Plane ChoosePlane(const Picture& picture, std::uint32_t tolerance) const;
   void PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane);
   void OrderPlaneProbes(const Picture& picture, search_kernels::Plane plane, int threshold);
   void SampleColours(const Image& image, const SearchRect& region);
   void OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance);
 
+  std::vector<Remembered> remembered_;
   // Kept between calls so that a search touches no fresh memory.
-  // The prefilter's one-byte copy of the region (rows padded on the right) and its probes.
+  // The prefilter's one-byte copy of `grey_rect_` (rows padded on the right) and its probes.
   std::vector<std::uint8_t> grey_;
   std::ptrdiff_t grey_stride_ = 0;
   bool grey_ready_ = false;
+  SearchRect grey_rect_;
   search_kernels::Plane grey_plane_ = search_kernels::Plane::kGrey;
   std::vector<search_kernels::GreyProbe> grey_probes_;
   // A sample of the region by plane (blue, green, red, grey), summed: below[v] pixels under v.
@@ -128,9 +175,9 @@ class PictureSearcher {
   static constexpr std::size_t kColourTableSize = 17 * 17 * 17;
   std::vector<int> colour_counts_;
   bool colours_ready_ = false;
-  // What the prepared buffers above were made from.
+  SearchRect colours_rect_;
+  // The frame the prepared buffers above were made from.
   std::uint64_t prepared_frame_ = 0;
-  SearchRect prepared_region_;
 };
 
 // ceil(similarity * opaque), with similarity clamped to 0..1 and a margin of 1e-9 against

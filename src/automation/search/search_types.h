@@ -13,6 +13,7 @@ struct SearchRect {
   int y1 = 0;
   int x2 = 0;
   int y2 = 0;
+  bool operator==(const SearchRect&) const = default;
 };
 
 struct FoundPoint {

@@ -85,12 +85,14 @@ PixelArea X11Automation::ReadArea(const ScreenRect& area) {
 void X11Automation::ReadAreaInto(const ScreenRect& area, PixelArea& out) {
   std::lock_guard lock(mutex_);
   out.rect = {};
-  Reshape(out.image, 0, 0);
-  if (!display_) return;
-  const std::optional<ReadTarget> target = ReadTargetLocked(binding_->Current());
-  if (!target) return;
-  const ScreenRect clipped = ClipToBounds(area, target->width, target->height);
-  if (clipped.width == 0) return;
+  // The image is reshaped only to its final size: shrinking it to nothing first would make the
+  // read zero-fill the whole buffer again each time.
+  const std::optional<ReadTarget> target = display_ ? ReadTargetLocked(binding_->Current()) : std::nullopt;
+  const ScreenRect clipped = target ? ClipToBounds(area, target->width, target->height) : ScreenRect{};
+  if (clipped.width == 0) {
+    Reshape(out.image, 0, 0);
+    return;
+  }
   out.rect = clipped;
   CaptureLocked(*target, clipped.x, clipped.y, clipped.width, clipped.height, out.image);
 }
