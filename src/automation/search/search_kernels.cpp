@@ -175,9 +175,10 @@ __attribute__((target("avx2"))) void ChannelRowAvx2(const std::uint32_t* pixels,
 template <std::size_t N, class Totals>
 __attribute__((target("avx2"))) void GreySurvivorsCounted(const std::uint8_t* base, const GreyProbe* probes,
                                                           int probe_count, int max_mismatches, std::uint32_t* lanes) {
-  // A probe matches where low <= plane <= high, that is where clamping the plane to the range
-  // leaves it as it was. Matches are counted in bytes for at most 16 probes, then the misses
-  // move into the totals, where the early exit is checked.
+  // A probe misses where plane - low, taken modulo 256, exceeds high - low. Shifted by 128,
+  // that is one wrapping add and one signed compare: plane + (128 - low) > (high - low) - 128.
+  // Misses are counted in bytes for at most 16 probes, then move into the totals, where the
+  // early exit is checked.
   const __m256i zero = _mm256_setzero_si256();
   Totals totals[N];
   std::uint32_t out_of_play[N];
@@ -187,21 +188,21 @@ __attribute__((target("avx2"))) void GreySurvivorsCounted(const std::uint8_t* ba
   }
   for (int start = 0; start < probe_count; start += 16) {
     const int end = start + 16 < probe_count ? start + 16 : probe_count;
-    __m256i matches[N];
-    for (std::size_t b = 0; b < N; ++b) matches[b] = zero;
+    __m256i misses[N];
+    for (std::size_t b = 0; b < N; ++b) misses[b] = zero;
     for (int i = start; i < end; ++i) {
       const std::uint8_t* at = base + probes[i].offset;
-      const __m256i low = _mm256_set1_epi32(static_cast<int>(probes[i].low));
-      const __m256i high = _mm256_set1_epi32(static_cast<int>(probes[i].high));
+      const std::uint32_t low = probes[i].low & 0xFFu;
+      const std::uint32_t high = probes[i].high & 0xFFu;
+      const __m256i shift = _mm256_set1_epi8(static_cast<char>((128u - low) & 0xFFu));
+      const __m256i limit = _mm256_set1_epi8(static_cast<char>((high - low) ^ 0x80u));
       for (std::size_t b = 0; b < N; ++b) {
         const __m256i plane =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * static_cast<std::ptrdiff_t>(b)));
-        const __m256i clamped = _mm256_max_epu8(_mm256_min_epu8(plane, high), low);
-        matches[b] = _mm256_sub_epi8(matches[b], _mm256_cmpeq_epi8(clamped, plane));
+        misses[b] = _mm256_sub_epi8(misses[b], _mm256_cmpgt_epi8(_mm256_add_epi8(plane, shift), limit));
       }
     }
-    const __m256i done = _mm256_set1_epi8(static_cast<char>(end - start));
-    for (std::size_t b = 0; b < N; ++b) totals[b].Add(_mm256_sub_epi8(done, matches[b]));
+    for (std::size_t b = 0; b < N; ++b) totals[b].Add(misses[b]);
     if (end <= max_mismatches) continue;
     bool all_rejected = true;
     for (std::size_t b = 0; b < N; ++b) {
