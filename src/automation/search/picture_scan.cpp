@@ -118,23 +118,33 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
         if (survivors == 0) continue;
       }
       work += 32;
+      const auto flat_survivors = [&](int x, int lanes) {
+        return flat->FewerThan(x, y, lanes, picture_width, picture_height, flat_limit);
+      };
       if (grey != nullptr) {
         // The prefilter runs on up to four neighbouring blocks at once (they share each probe's
-        // ranges), the first time the scan reaches one of them.
+        // ranges), the first time the scan reaches one of them, on what the flat bound left.
         const int group = block / 4;
         if (group != plane_group) {
           plane_group = group;
           const int first = 4 * group;
           const int in_group = std::min(4, blocks - first);
+          bool any = false;
           for (int k = 0; k < in_group; ++k) {
             const int left = x_high - (x_low + 32 * (first + k)) + 1;
             plane_words[k] = left >= 32 ? 0xFFFFFFFFu : (1u << left) - 1;
+            if (flat != nullptr) plane_words[k] &= flat_survivors(x_low + 32 * (first + k), std::min(32, left));
+            any = any || plane_words[k] != 0;
           }
-          search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x_low + 32 * first - region.x1),
-                                        grey_probes, grey_probe_count, allowed, plane_words, in_group);
-          work += grey_work * static_cast<std::uint64_t>(in_group);
+          if (any) {
+            search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x_low + 32 * first - region.x1),
+                                          grey_probes, grey_probe_count, allowed, plane_words, in_group);
+            work += grey_work * static_cast<std::uint64_t>(in_group);
+          }
         }
         survivors &= plane_words[block % 4];
+      } else if (flat != nullptr) {
+        survivors &= flat_survivors(x0, count);
       }
       if (survivors != 0) {
         const std::uint32_t* origin = pixels + row_start + x0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "automation/search/flat_counts.h"
 #include "automation/search/search_kernels.h"
 #include "automation/search/search_types.h"
 #include "core/image.h"
@@ -31,6 +32,13 @@ struct PictureScan {
   const std::uint32_t* colours = nullptr;
   int probe_count = 0;
   std::ptrdiff_t largest_offset = 0;
+
+  // The flat-colour bound, when `flat` is set: positions whose picture-sized window holds
+  // `flat_limit` or more pixels of the region's commonest colour cannot pass.
+  const FlatCounts* flat = nullptr;
+  int flat_limit = 0;
+  int picture_width = 0;
+  int picture_height = 0;
 
   // The grey prefilter, when `grey` is set: the region's grey plane and its probes.
   const std::uint8_t* grey = nullptr;

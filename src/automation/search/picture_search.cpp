@@ -29,6 +29,8 @@ namespace {
 constexpr int kPixelsWorthSharing = 1 << 18;
 // Rows of the region per task when the grey copy is shared among the cores.
 constexpr int kGreyRowsPerTask = 64;
+// The share of the region one colour must cover for the flat-colour bound to be worth its table.
+constexpr double kFlatShare = 0.25;
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
@@ -191,10 +193,12 @@ void PictureSearcher::SampleColours(const Image& image, const SearchRect& region
   const int width = region.x2 - region.x1 + 1;
   const int row_step = height >= 256 ? 16 : height >= 32 ? 4 : 1;
   const int column_step = width >= 512 ? 32 : width >= 64 ? 8 : 1;
+  sample_.clear();
   for (int y = region.y1; y <= region.y2; y += row_step) {
     const std::uint32_t* line = &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)];
     for (int x = region.x1 + (y / row_step) % column_step; x <= region.x2; x += column_step) {
       const std::uint32_t pixel = line[x];
+      sample_.push_back(pixel);
       ++colour_counts_[cell(static_cast<int>(pixel >> 20 & 15u) + 1, static_cast<int>(pixel >> 12 & 15u) + 1,
                             static_cast<int>(pixel >> 4 & 15u) + 1)];
       for (int plane = 0; plane < 4; ++plane) {
@@ -216,8 +220,48 @@ void PictureSearcher::SampleColours(const Image& image, const SearchRect& region
       }
     }
   }
+  commonest_ready_ = false;
   colours_rect_ = region;
   colours_ready_ = true;
+}
+
+void PictureSearcher::UseFlatBound(const Query& query, const SearchRect& within, int allowed, PictureScan& scan) {
+  // Worth a table only where one colour covers much of the region; and only for a picture
+  // that cannot match where that colour is all there is.
+  const Picture& picture = query.picture;
+  const int area = picture.image.width * picture.image.height;
+  if (area > 65535) return;
+  if (!commonest_ready_) {
+    // The commonest colour of the sample, and how common it is.
+    std::sort(sample_.begin(), sample_.end());
+    commonest_colour_ = 0;
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < sample_.size();) {
+      std::size_t j = i;
+      while (j < sample_.size() && sample_[j] == sample_[i]) ++j;
+      if (j - i > best) {
+        best = j - i;
+        commonest_colour_ = sample_[i];
+      }
+      i = j;
+    }
+    commonest_share_ = sample_.empty() ? 0.0 : static_cast<double>(best) / static_cast<double>(sample_.size());
+    commonest_ready_ = true;
+  }
+  if (commonest_share_ < kFlatShare) return;
+  int near = 0;
+  for (const Picture::Pixel& pixel : picture.opaque) {
+    near += search_kernels::Near(pixel.colour, commonest_colour_, query.tolerance) ? 1 : 0;
+  }
+  // A window holding c pixels of the colour has at least c - (transparent pixels) of them at
+  // opaque pixels, of which at most `near` can match: it passes only with fewer than this.
+  const int limit = allowed + 1 + (area - picture.opaque_pixels) + near;
+  if (limit > area) return;
+  flat_.Prepare(query.image, within, commonest_colour_);
+  scan.flat = &flat_;
+  scan.flat_limit = limit;
+  scan.picture_width = picture.image.width;
+  scan.picture_height = picture.image.height;
 }
 
 void PictureSearcher::OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance) {
@@ -351,6 +395,7 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Query& query, const Sear
   const search_kernels::Plane plane =
       allowed > 0 ? ChoosePlane(picture, query.tolerance) : search_kernels::Plane::kGrey;
   const int threshold = PlaneThreshold(plane, query.tolerance);
+  if (allowed > 0) UseFlatBound(query, within, allowed, scan);
   if (allowed > 0 && threshold < 255 && allowed < 65535) {
     PreparePlane(image, within, plane);
     OrderPlaneProbes(picture, plane, threshold);
@@ -502,6 +547,7 @@ std::optional<PictureMatch> PictureSearcher::Find(const Image& image, SearchRect
   if (frame == 0 || frame != prepared_frame_) {
     grey_ready_ = false;
     colours_ready_ = false;
+    flat_.Forget();
   }
   prepared_frame_ = frame;
   for (std::size_t i = 0; i < pictures.size(); ++i) {

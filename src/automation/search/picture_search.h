@@ -144,6 +144,8 @@ class PictureSearcher {
   // query's region), and, unless `first_only`, its refinement over the whole region.
   Outcome FindOne(const Query& query, const SearchRect& within, bool first_only, int& first_x, int& first_y,
                   PictureMatch& match);
+  // Sets up the flat-colour bound in `scan` where it pays.
+  void UseFlatBound(const Query& query, const SearchRect& within, int allowed, PictureScan& scan);
   // The exact test of the picture's positions in `within`, its probes ordered by a sample of it.
   PictureScan ExactScan(const Query& query, const SearchRect& within, int allowed);
   // The best passing position near a first one, over the whole region.
@@ -176,6 +178,13 @@ class PictureSearcher {
   std::vector<int> colour_counts_;
   bool colours_ready_ = false;
   SearchRect colours_rect_;
+  // The sample itself, its commonest colour and that colour's share, and the region's counts of
+  // that colour for the flat-colour bound.
+  std::vector<std::uint32_t> sample_;
+  bool commonest_ready_ = false;
+  std::uint32_t commonest_colour_ = 0;
+  double commonest_share_ = 0;
+  FlatCounts flat_;
   // The frame the prepared buffers above were made from.
   std::uint64_t prepared_frame_ = 0;
 };
