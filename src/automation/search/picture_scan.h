@@ -26,6 +26,8 @@ struct PictureScan {
   int opaque = 0;        // pixels that count
   bool upwards = false;  // scan direction
   bool leftwards = false;
+  int picture_width = 0;
+  int picture_height = 0;
 
   // The exact test, every opaque pixel once, in the order tried.
   const std::ptrdiff_t* offsets = nullptr;  // in the image from a position
@@ -37,8 +39,6 @@ struct PictureScan {
   // `flat_limit` or more pixels of the region's commonest colour cannot pass.
   const FlatCounts* flat = nullptr;
   int flat_limit = 0;
-  int picture_width = 0;
-  int picture_height = 0;
 
   // The grey prefilter, when `grey` is set: the region's grey plane and its probes.
   const std::uint8_t* grey = nullptr;

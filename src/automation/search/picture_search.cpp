@@ -260,8 +260,6 @@ void PictureSearcher::UseFlatBound(const Query& query, const SearchRect& within,
   flat_.Prepare(query.image, within, commonest_colour_);
   scan.flat = &flat_;
   scan.flat_limit = limit;
-  scan.picture_width = picture.image.width;
-  scan.picture_height = picture.image.height;
 }
 
 void PictureSearcher::OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance) {
@@ -373,7 +371,9 @@ PictureScan PictureSearcher::ExactScan(const Query& query, const SearchRect& wit
                    allowed,
                    query.picture.opaque_pixels,
                    query.direction == 1 || query.direction == 3,
-                   query.direction == 2 || query.direction == 3};
+                   query.direction == 2 || query.direction == 3,
+                   query.picture.image.width,
+                   query.picture.image.height};
   scan.offsets = offsets_.data();
   scan.colours = colours_.data();
   scan.probe_count = static_cast<int>(colours_.size());
@@ -413,28 +413,28 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Query& query, const Sear
   match.y = first_y;
   // Where every pixel must match, every passing position matches fully: the first one is best.
   if (first_only || allowed == 0) return Outcome::kFound;
-  if (!(within == query.region)) return Refine(query, first_x, first_y, match);
+  // A scan of the whole region refines with its prefilter; one of a part leaves it to Refine.
+  return within == query.region ? BestNear(scan, first_x, first_y, match) : Refine(query, first_x, first_y, match);
+}
+
+PictureSearcher::Outcome PictureSearcher::BestNear(const PictureScan& scan, int first_x, int first_y,
+                                                   PictureMatch& match) {
+  const int half_width = scan.picture_width / 2;
+  const int half_height = scan.picture_height / 2;
   const PictureScan::Outcome refined = scan.Best(
-      std::max(within.x1, first_x - width / 2), std::min(scan.x_last, first_x + width / 2),
-      std::max(within.y1, first_y - height / 2), std::min(scan.y_last, first_y + height / 2), match.x, match.y);
+      std::max(scan.region.x1, first_x - half_width), std::min(scan.x_last, first_x + half_width),
+      std::max(scan.region.y1, first_y - half_height), std::min(scan.y_last, first_y + half_height), match.x, match.y);
   return refined == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
 }
 
 PictureSearcher::Outcome PictureSearcher::Refine(const Query& query, int first_x, int first_y, PictureMatch& match) {
   const Picture& picture = query.picture;
-  const int width = picture.image.width;
-  const int height = picture.image.height;
   match.x = first_x;
   match.y = first_y;
   const int allowed = picture.opaque_pixels - RequiredMatches(query.similarity, picture.opaque_pixels);
   if (allowed == 0) return Outcome::kFound;
   // A few hundred positions: the exact test alone, without a prefilter to prepare.
-  const SearchRect& region = query.region;
-  const PictureScan scan = ExactScan(query, region, allowed);
-  const PictureScan::Outcome refined = scan.Best(
-      std::max(region.x1, first_x - width / 2), std::min(scan.x_last, first_x + width / 2),
-      std::max(region.y1, first_y - height / 2), std::min(scan.y_last, first_y + height / 2), match.x, match.y);
-  return refined == PictureScan::Outcome::kInterrupted ? Outcome::kInterrupted : Outcome::kFound;
+  return BestNear(ExactScan(query, query.region, allowed), first_x, first_y, match);
 }
 
 PictureSearcher::Outcome PictureSearcher::SearchAgain(const Query& query, const Remembered& earlier, int& first_x,

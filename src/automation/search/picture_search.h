@@ -148,6 +148,9 @@ class PictureSearcher {
   void UseFlatBound(const Query& query, const SearchRect& within, int allowed, PictureScan& scan);
   // The exact test of the picture's positions in `within`, its probes ordered by a sample of it.
   PictureScan ExactScan(const Query& query, const SearchRect& within, int allowed);
+  // The best passing position near a first one, by `scan`: within half the picture's width
+  // and height of it.
+  static Outcome BestNear(const PictureScan& scan, int first_x, int first_y, PictureMatch& match);
   // The best passing position near a first one, over the whole region.
   Outcome Refine(const Query& query, int first_x, int first_y, PictureMatch& match);
   search_kernels::Plane ChoosePlane(const Picture& picture, std::uint32_t tolerance) const;
