@@ -4,6 +4,7 @@
 // reaches it, as "line CONTENT", and empties the entry (for long texts typed line by line).
 // Usage: qt_receiver REPORT_FILE TITLE [lines]
 #include <QApplication>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,26 @@ class Report {
   QFile file_;
 };
 
+// Writes every mouse press the application gets, so a lost click shows whether it reached the
+// window at all and where.
+class PressWitness : public QObject {
+ public:
+  explicit PressWitness(Report& report) : report_(report) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      const QPoint at = press->globalPosition().toPoint();
+      report_.Say(QStringLiteral("pressed %1 at %2,%3").arg(watched->metaObject()->className()).arg(at.x()).arg(at.y()));
+    }
+    return false;
+  }
+
+ private:
+  Report& report_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +63,8 @@ int main(int argc, char** argv) {
     std::fputs("qt_receiver: cannot open the report file\n", stderr);
     return 1;
   }
+  PressWitness witness(report);
+  application.installEventFilter(&witness);
   QWidget window;
   window.setWindowTitle(QString::fromUtf8(argv[2]));
   auto* layout = new QVBoxLayout(&window);

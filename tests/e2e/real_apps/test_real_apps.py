@@ -269,11 +269,55 @@ class RealApplications(unittest.TestCase):
         return int(found.group(1), 16) if found else 0
 
     @classmethod
+    def stacking(cls):
+        """The managed windows from bottom to top, as the window manager stacks them."""
+        out = cls.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING", check=False)
+        return [int(found, 16) for found in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    @classmethod
     def activate(cls, window):
-        """Activates the window through the window manager and waits until it is the active one."""
+        """Activates the window through the window manager and waits until it is the active one
+        and on top of the others. The window manager does not always raise a window it focuses
+        (a window mapped while another holds the focus may stay below it even once activated),
+        so the window is raised as well: a foreground click goes to whatever is on top."""
         cls.x("xdotool", "windowactivate", str(window), check=False)
-        wait_until(lambda: cls.active_window() == window, 10, f"window {window} to be active",
-                   describe=lambda: f"the active window is {cls.active_window()}")
+
+        def in_front():
+            if cls.active_window() != window:
+                return False
+            if (cls.stacking() or [window])[-1] == window:
+                return True
+            cls.x("xdotool", "windowraise", str(window), check=False)
+            return False
+
+        wait_until(in_front, 10, f"window {window} to be active and on top",
+                   describe=lambda: f"the active window is {cls.active_window()}, the top one {cls.stacking()[-1:]}")
+
+    @classmethod
+    def pointer_meets(cls, window):
+        """Whether the pointer is over the window (under a window manager: over the frame it sits in)."""
+        shell = cls.x("xdotool", "getmouselocation", "--shell", check=False)
+        under = re.search(r"^WINDOW=(\d+)", shell, re.M)
+        if not under:
+            return False
+        if int(under.group(1)) == window:
+            return True
+        return re.search(rf"\b{window:#x}\b", cls.x("xwininfo", "-tree", "-id", under.group(1), check=False)) is not None
+
+    @classmethod
+    def bring_under_pointer(cls, window, point):
+        """Waits until the window is what the pointer finds at the point (in its client area),
+        raising it while it is not: a window can be active and top of the window manager's list
+        while the pointer still meets another window there (a frame or a window on its way)."""
+        def found():
+            cls.x("xdotool", "mousemove", "--window", str(window), str(point[0]), str(point[1]), check=False)
+            if cls.pointer_meets(window):
+                return True
+            cls.x("xdotool", "windowraise", str(window), check=False)
+            return False
+
+        wait_until(found, 10, f"window {window} under the pointer at {point}",
+                   describe=lambda: cls.x("xdotool", "getmouselocation", check=False).strip())
 
     @classmethod
     def start_cover(cls):
@@ -330,6 +374,8 @@ class RealApplications(unittest.TestCase):
             else:  # a terminal: anywhere in it
                 point = (width // 2, height // 2)
             self.activate(window if family == "foreground" else self.cover)
+            if family == "foreground":
+                self.bring_under_pointer(window, point)
             mouse, keyboard, text_mode = FAMILIES[family]
             self.write_script(name + ".txt", [f"移动:{point[0]},{point[1]}", "鼠标:左键单击", f"文本:{TYPED}",
                                               "键盘:Enter(回车)"])
@@ -343,11 +389,23 @@ class RealApplications(unittest.TestCase):
                 time.sleep(0.05)
             time.sleep(0.3)
             kinds, odd = report.received()
+            self.last_run = self.run_details(report, window, point)
             return kinds, odd, run.stdout
         finally:
             if process.poll() is None:
                 process.terminate()
                 process.wait(10)
+
+    def run_details(self, report, window, point):
+        """What a failure message needs to tell a lost input from a misplaced one."""
+        presses = [line for line in report.lines() if line.startswith("pressed ")]
+        pointer = self.x("xdotool", "getmouselocation", check=False).strip()
+        place = self.x("xwininfo", "-id", str(window), check=False)
+        corner = re.search(r"Absolute upper-left X:\s+(-?\d+).*?Absolute upper-left Y:\s+(-?\d+)", place, re.S)
+        where = f"at {corner.group(1)},{corner.group(2)}" if corner else "not found"
+        return (f"the script clicked {point} in window {window} ({where}); after the run the pointer: {pointer}; "
+                f"over the window: {self.pointer_meets(window)}; presses the receiver saw: {presses or 'none'}; "
+                f"active window: {self.active_window()}")
 
     def receiver_log(self, report_path):
         try:
@@ -364,7 +422,8 @@ class RealApplications(unittest.TestCase):
                 self.assertEqual(odd, [], f"{application}, {family}: arrivals other than the script's")
                 expected = self.expected[(application, family)]
                 self.assertEqual(describe(kinds), describe(expected),
-                                 f"{application} in the {family} modes received other than the README says")
+                                 f"{application} in the {family} modes received other than the README says; "
+                                 + self.last_run)
                 if EXPECT_TOOLKIT_LINES:
                     self.check_toolkit_lines(application, family, run_log)
 
