@@ -16,6 +16,7 @@
 
 #include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_keymap.h"
+#include "automation/x11/x11_receiver_ping.h"
 
 extern char** environ;
 
@@ -57,9 +58,9 @@ std::optional<HandedKeycode> ParseHanded(std::string_view text) {
 // The list on the root window: "code:last_used:expiry;" entries, both times in milliseconds of
 // the system clock (shared by every client of one machine's server).
 constexpr const char* kKeptListName = "_QINGSUO_KEPT_KEYCODES";
-// How long after its due time an entry still counts: a keeper delayed by a loaded machine is
-// still at work.
-constexpr long long kKeptListMarginMs = 10000;
+// How long after its due time an entry still counts: a keeper waiting for a slow receiver to
+// answer its ping, or delayed by a loaded machine, is still at work.
+constexpr long long kKeptListMarginMs = kCatchUpLimitMs + 10000;
 
 long long WallClockMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -250,6 +251,9 @@ int RunKeycodeKeeper(const std::vector<std::string>& args) {
   std::stable_sort(keycodes.begin(), keycodes.end(),
                    [](const HandedKeycode& a, const HandedKeycode& b) { return a.due_in_ms < b.due_in_ms; });
   const auto start = std::chrono::steady_clock::now();
+  // The keys typed with them are on their way to their windows already; a loaded receiver
+  // may not read them (nor the map they need) for longer than their due time.
+  AwaitPingAnswers(display.get(), std::chrono::milliseconds(kCatchUpLimitMs));
   for (const HandedKeycode& handed : keycodes) {
     std::this_thread::sleep_until(start + std::chrono::milliseconds(handed.due_in_ms));
     GiveBackKeptKeycode(display.get(), handed.code, handed.keysym);

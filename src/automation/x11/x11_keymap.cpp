@@ -10,6 +10,7 @@
 
 #include "automation/x11/x11_connection.h"
 #include "automation/x11/x11_keycode_keeper.h"
+#include "automation/x11/x11_receiver_ping.h"
 #include "core/interruption.h"
 
 namespace qs::x11 {
@@ -241,6 +242,13 @@ std::optional<Clock::time_point> RestoreDueKeycodes(Display* display, Clock::tim
   return next;
 }
 
+bool AnyDueKeycodes(Clock::time_point now) {
+  std::lock_guard lock(BorrowMutex());
+  return std::any_of(Lent().begin(), Lent().end(), [&](const LentKeycode& entry) {
+    return entry.last_used + std::chrono::milliseconds(kRestoreDelayMs) <= now;
+  });
+}
+
 // Takes the lent keycodes out of this process's hands for the keeper, with how long each has
 // still to wait.
 std::vector<HandedKeycode> HandOverLentKeycodes(Clock::time_point now) {
@@ -294,8 +302,13 @@ void LentKeycodeRestorer::Run(std::stop_token stop) {
     scheduled_ = false;
     lock.unlock();
     if (!connection) connection = OpenDisplay(display_name_);
+    // Receivers further behind than the due time first read what they were sent.
+    if (connection && AnyDueKeycodes(Clock::now())) {
+      AwaitPingAnswers(connection.get(), std::chrono::milliseconds(kCatchUpLimitMs),
+                       [&stop] { return stop.stop_requested(); });
+    }
     const std::optional<Clock::time_point> next =
-        connection ? RestoreDueKeycodes(connection.get(), Clock::now()) : std::nullopt;
+        connection && !stop.stop_requested() ? RestoreDueKeycodes(connection.get(), Clock::now()) : std::nullopt;
     lock.lock();
     if (next) {
       scheduled_ = true;  // the rest once they fall due; a stop ends the wait

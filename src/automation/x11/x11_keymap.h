@@ -117,5 +117,9 @@ inline constexpr int kRemapSettleMs = 10;
 inline constexpr int kReuseDelayMs = 500;
 inline constexpr int kRestoreDelayMs = 5000;
 inline constexpr int kCloseRestoreWaitMs = 100;
+// Before giving lent keycodes back, the windows that answer pings are asked to answer one
+// (x11_receiver_ping.h), so that a receiver further behind than kRestoreDelayMs still reads the
+// map its keys need; this long at most, for a client that is hung or gone.
+inline constexpr int kCatchUpLimitMs = 30000;
 
 }  // namespace qs::x11
