@@ -12,6 +12,8 @@ namespace qs::x11 {
 // that reached it before the ping, keys typed into it included. So once every top-level window
 // that answers pings has answered one sent now, they have all read what was typed before, and
 // with it the keyboard map those keys needed: a keycode lent for those keys may then change.
+// Not every client that lists the protocol answers another client's ping (Qt 6 does not): the
+// limit of a wait is also how long such a window is given.
 
 // The top-level windows that say they answer pings: the window manager's clients where it
 // lists them, and the root window's own children (the top-level windows when none runs).
