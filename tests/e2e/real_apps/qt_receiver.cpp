@@ -38,10 +38,18 @@ class PressWitness : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
       const auto* press = static_cast<QMouseEvent*>(event);
       const QPoint at = press->globalPosition().toPoint();
-      report_.Say(QStringLiteral("pressed %1 at %2,%3").arg(watched->metaObject()->className()).arg(at.x()).arg(at.y()));
+      report_.Say(QStringLiteral("%1 %2 at %3,%4")
+                      .arg(type == QEvent::MouseButtonPress ? "pressed" : "released")
+                      .arg(watched->metaObject()->className())
+                      .arg(at.x())
+                      .arg(at.y()));
+    } else if (watched->isWindowType() && (type == QEvent::Enter || type == QEvent::Leave ||
+                                           type == QEvent::FocusIn || type == QEvent::Expose)) {
+      report_.Say(QStringLiteral("window event %1").arg(static_cast<int>(type)));
     }
     return false;
   }

@@ -398,7 +398,8 @@ class RealApplications(unittest.TestCase):
 
     def run_details(self, report, window, point):
         """What a failure message needs to tell a lost input from a misplaced one."""
-        presses = [line for line in report.lines() if line.startswith("pressed ")]
+        presses = [line for line in report.lines()
+                   if line.startswith(("pressed ", "released ", "window event ", "ready", "text", "key "))]
         pointer = self.x("xdotool", "getmouselocation", check=False).strip()
         place = self.x("xwininfo", "-id", str(window), check=False)
         corner = re.search(r"Absolute upper-left X:\s+(-?\d+).*?Absolute upper-left Y:\s+(-?\d+)", place, re.S)
@@ -417,10 +418,17 @@ class RealApplications(unittest.TestCase):
     def check_application(self, application):
         for family in FAMILIES:
             with self.subTest(family=family):
+                expected = self.expected[(application, family)]
                 kinds, odd, run_log = self.measure(application, family)
+                if kinds != expected and not odd:
+                    # A fresh window is now and then still settling with the window manager
+                    # when the script runs (a first click that never reaches it, once in some
+                    # twenty runs under load); a second window shows whether that was all.
+                    print(f"\n{application}, {family}: {describe(kinds)} on the first try ({self.last_run}); "
+                          "once more with a new window", file=sys.stderr)
+                    kinds, odd, run_log = self.measure(application, family)
                 self.measured[(application, family)] = kinds
                 self.assertEqual(odd, [], f"{application}, {family}: arrivals other than the script's")
-                expected = self.expected[(application, family)]
                 self.assertEqual(describe(kinds), describe(expected),
                                  f"{application} in the {family} modes received other than the README says; "
                                  + self.last_run)
