@@ -1,5 +1,6 @@
 #include "watch/monitor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -17,6 +18,9 @@ using namespace std::chrono_literals;
 constexpr const char* kCaption = "青梭提示!";
 // A paused monitor looks at its pause flag once a second.
 constexpr std::chrono::milliseconds kPausePoll = 1000ms;
+// The least pause after a pass in which no condition was ticked: with a pass interval of 0 such
+// passes would otherwise follow each other as fast as a core allows, doing nothing.
+constexpr std::chrono::milliseconds kIdlePass = 100ms;
 
 std::string SelectedItem(const ControlModel& controls, const std::string& name) {
   const ControlState state = controls.State(name);
@@ -164,8 +168,10 @@ void Monitor::RunPasses(RunSession& session) {
     // so whatever follows it reads afresh; nothing is held through a pause.
     std::optional<FrameHold> frame;
     bool frame_covers_rest = false;
+    bool any_ticked = false;
     for (int n = 1; n <= 4; ++n) {
       if (!Ticked(n)) continue;
+      any_ticked = true;
       // The pauses are read afresh each time, so edits take effect during the run.
       const std::chrono::milliseconds gap = Milliseconds(env_.controls, "编辑框_条件间延时");
       if (!frame) frame_covers_rest = HoldFrame(n, gap.count() == 0, frame);
@@ -176,7 +182,8 @@ void Monitor::RunPasses(RunSession& session) {
       if (n < 4 && !Pause(gap, stop)) return;
     }
     frame.reset();
-    if (!Pause(Milliseconds(env_.controls, texts_.pass_interval), stop)) return;
+    const std::chrono::milliseconds interval = Milliseconds(env_.controls, texts_.pass_interval);
+    if (!Pause(any_ticked ? interval : std::max(interval, kIdlePass), stop)) return;
     probe_->PassEnded();
   }
 }

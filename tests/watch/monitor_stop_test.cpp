@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "watch/colour_watch.h"
@@ -63,6 +64,25 @@ TEST_F(MonitorStopTest, AStopEndsTheLongPausesAtOnce) {
     monitor->Shutdown();
     std::printf("%s: stopped and joined in %.2f ms\n", monitor->Button().c_str(), Ms(Clock::now() - start));
     EXPECT_LT(Clock::now() - start, 5s);
+  }
+}
+
+// With nothing ticked and a pass interval of 0 a monitor waits between its empty passes
+// instead of spinning a core, and still takes up a condition ticked while it runs.
+TEST_F(MonitorStopTest, NothingTickedAndNoIntervalDoesNotSpin) {
+  controls.SetText("编辑框_找色时间间隔", "0");
+  controls.SetText("编辑框_找图时间间隔", "0");
+  std::unique_ptr<Monitor> monitors[] = {MakeColourWatch(env), MakePictureWatch(env)};
+  for (auto& monitor : monitors) monitor->StartStop();
+  const std::clock_t cpu_before = std::clock();
+  std::this_thread::sleep_for(400ms);
+  const double cpu_ms = 1000.0 * static_cast<double>(std::clock() - cpu_before) / CLOCKS_PER_SEC;
+  EXPECT_LT(cpu_ms, 200.0) << "the empty passes kept a core busy";
+  SetCondition("找色", 1, "120,85|FF8800");
+  EXPECT_TRUE(WaitUntil([&] { return !LogMessages().empty(); })) << "a condition ticked later is probed";
+  for (auto& monitor : monitors) {
+    monitor->Stop();
+    monitor->Shutdown();
   }
 }
 
