@@ -4,9 +4,9 @@
 // reaches it, as "line CONTENT", and empties the entry (for long texts typed line by line).
 // Usage: qt_receiver REPORT_FILE TITLE [lines]
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,8 +47,8 @@ class PressWitness : public QObject {
                       .arg(watched->metaObject()->className())
                       .arg(at.x())
                       .arg(at.y()));
-    } else if (watched->isWindowType() && (type == QEvent::Enter || type == QEvent::Leave ||
-                                           type == QEvent::FocusIn || type == QEvent::Expose)) {
+    } else if (watched->isWindowType() &&
+               (type == QEvent::Enter || type == QEvent::Leave || type == QEvent::FocusIn || type == QEvent::Expose)) {
       report_.Say(QStringLiteral("window event %1").arg(static_cast<int>(type)));
     }
     return false;
