@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -65,6 +66,20 @@ class SearchRandomTest : public testing::TestWithParam<bool> {
         changed |= static_cast<std::uint32_t>(channel) << shift;
       }
       pixel = changed;
+    }
+  }
+
+  // One picture searched for as the reference does; `found` counts the answers found.
+  static void ExpectAsTheReference(PictureSearcher& searcher, const Image& image, SearchRect region,
+                                   const Image& picture, std::uint32_t tolerance, double similarity, int direction,
+                                   int case_number, int& found) {
+    const auto expected = reference::FindPicture(image, region, {picture}, tolerance, similarity, direction);
+    const auto actual = searcher.Find(image, region, {PreparePicture(picture)}, tolerance, similarity, direction);
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << "case " << case_number;
+    if (expected) {
+      ++found;
+      ASSERT_EQ(actual->x, expected->x) << "case " << case_number;
+      ASSERT_EQ(actual->y, expected->y) << "case " << case_number;
     }
   }
 
@@ -178,16 +193,66 @@ TEST_P(SearchRandomTest, PlantedPicturesAreFoundWhereTheReferenceFindsThem) {
     const double similarity = std::vector<double>{1.0, 0.9, 0.8}[static_cast<std::size_t>(Uniform(0, 2))];
     const int direction = Uniform(0, 3);
 
-    const auto expected = reference::FindPicture(image, region, {picture}, tolerance, similarity, direction);
-    const auto actual = searcher.Find(image, region, {PreparePicture(picture)}, tolerance, similarity, direction);
-    ASSERT_EQ(actual.has_value(), expected.has_value()) << "case " << c;
-    if (expected) {
-      ++found;
-      ASSERT_EQ(actual->x, expected->x) << "case " << c;
-      ASSERT_EQ(actual->y, expected->y) << "case " << c;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectAsTheReference(searcher, image, region, picture, tolerance, similarity, direction, c, found));
   }
   EXPECT_GT(found, cases / 2);
+}
+
+// Fuzzy searches of whole screens of blocks (where the cheap bounds on a position's misses
+// rule most positions out), with the planted picture missing exactly as often as allowed or
+// once more.
+TEST_P(SearchRandomTest, LargeFuzzySearchesAgreeWithTheReference) {
+  PictureSearcher searcher;
+  int found = 0;
+  const int cases = 24;
+  for (int c = 0; c < cases; ++c) {
+    const int width = Uniform(300, 360);
+    const int height = Uniform(240, 280);
+    Image image(width, height);
+    const int block = Uniform(6, 16);
+    std::vector<std::uint32_t> blocks(static_cast<std::size_t>((width / block + 1) * (height / block + 1)));
+    for (std::uint32_t& colour : blocks) colour = AnyColour();
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        image.At(x, y) = blocks[static_cast<std::size_t>((y / block) * (width / block + 1) + x / block)] ^
+                         static_cast<std::uint32_t>(Uniform(0, 7) * 0x010101);
+      }
+    }
+    const int pw = Uniform(16, 48);
+    const int ph = Uniform(16, 48);
+    Image picture = c % 2 == 0 ? RandomImage(pw, ph) : Image(pw, ph);
+    if (c % 2 == 1) {  // cut from the screen: near copies of it lie beside it
+      const int cx = Uniform(0, width - pw);
+      const int cy = Uniform(0, height - ph);
+      for (int y = 0; y < ph; ++y) {
+        for (int x = 0; x < pw; ++x) picture.At(x, y) = image.At(cx + x, cy + y);
+      }
+    }
+    const double similarity = std::vector<double>{0.9, 0.8, 0.7}[static_cast<std::size_t>(c % 3)];
+    const std::uint32_t tolerance = Uniform(0, 1) == 0 ? 0x202020 : 0x101010;
+    const int allowed = pw * ph - RequiredMatches(similarity, pw * ph);
+    const int at_x = Uniform(0, width - pw);
+    const int at_y = Uniform(0, height - ph);
+    for (int y = 0; y < ph; ++y) {
+      for (int x = 0; x < pw; ++x) image.At(at_x + x, at_y + y) = picture.At(x, y);
+    }
+    // The planted copy misses `allowed` pixels, or one more: each one far from the picture's.
+    std::vector<int> order(static_cast<std::size_t>(pw * ph));
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), rng_);
+    const int misses = allowed + (c / 3) % 2;
+    for (int i = 0; i < misses; ++i) {
+      const int x = order[static_cast<std::size_t>(i)] % pw;
+      const int y = order[static_cast<std::size_t>(i)] / pw;
+      image.At(at_x + x, at_y + y) = picture.At(x, y) ^ 0x808080u;
+    }
+    const SearchRect region{0, 0, width - 1, height - 1};
+    const int direction = Uniform(0, 3);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectAsTheReference(searcher, image, region, picture, tolerance, similarity, direction, c, found));
+  }
+  EXPECT_GE(found, cases / 3);
 }
 
 // A monitor's searches, frame after frame: each frame is the one before with a part changed

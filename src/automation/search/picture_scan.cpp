@@ -91,6 +91,7 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
   // Upper bounds of the work of a block: every probe of each test over all 32 positions.
   const std::uint64_t grey_work = grey != nullptr ? 32u * static_cast<std::uint64_t>(grey_probe_count) : 0u;
   const std::uint64_t colour_work = 32u * static_cast<std::uint64_t>(probe_count);
+  const std::uint64_t range_work = range_tiles != nullptr ? 32u * static_cast<std::uint64_t>(range_tile_count) : 0u;
   std::uint64_t work = 0;
   int misses[32];
   // Where every pixel must match, the first probe (the anchor) is tested along the whole row
@@ -136,9 +137,15 @@ PictureScan::Outcome PictureScan::Run(int x_low, int x_high, int y_low, int y_hi
             if (flat != nullptr) plane_words[k] &= flat_survivors(x_low + 32 * (first + k), std::min(32, left));
             any = any || plane_words[k] != 0;
           }
+          const std::ptrdiff_t at = (y - region.y1) * grey_stride + (x_low + 32 * first - region.x1);
+          if (any && range_tiles != nullptr) {
+            range_bound::Survivors(range_lowest + at, range_highest + at, range_tiles, range_tile_count, allowed,
+                                   plane_words, in_group);
+            work += range_work * static_cast<std::uint64_t>(in_group);
+            any = std::any_of(plane_words, plane_words + in_group, [](std::uint32_t w) { return w != 0; });
+          }
           if (any) {
-            search_kernels::GreySurvivors(grey + (y - region.y1) * grey_stride + (x_low + 32 * first - region.x1),
-                                          grey_probes, grey_probe_count, allowed, plane_words, in_group);
+            search_kernels::GreySurvivors(grey + at, grey_probes, grey_probe_count, allowed, plane_words, in_group);
             work += grey_work * static_cast<std::uint64_t>(in_group);
           }
         }

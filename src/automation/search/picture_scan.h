@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "automation/search/flat_counts.h"
+#include "automation/search/range_bound.h"
 #include "automation/search/search_kernels.h"
 #include "automation/search/search_types.h"
 #include "core/image.h"
@@ -45,6 +46,13 @@ struct PictureScan {
   std::ptrdiff_t grey_stride = 0;
   const search_kernels::GreyProbe* grey_probes = nullptr;
   int grey_probe_count = 0;
+
+  // The range bound, when `range_tiles` is set (with the grey prefilter only): the quarters
+  // of each box's lowest and highest level, laid out as the grey plane, and the picture's tiles.
+  const std::uint8_t* range_lowest = nullptr;
+  const std::uint8_t* range_highest = nullptr;
+  const range_bound::Tile* range_tiles = nullptr;
+  int range_tile_count = 0;
 
   // The first passing position in scan order. Large regions are shared among the cores by
   // bands of rows; the answer is the one a single scan would give.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -18,8 +19,11 @@
 // (one channel, or the grey level: whichever the sampled region says rejects soonest), 32
 // positions per instruction, the rarest levels first. A pixel near on every channel is near
 // on each channel and in grey within that plane's threshold, so the plane's misses never
-// exceed real ones and the prefilter never drops a passing position. Large regions are
-// shared among the cores.
+// exceed real ones and the prefilter never drops a passing position. Where many misses are
+// allowed, the range bound (range_bound.h) goes before the prefilter: it rules out whole
+// groups of positions with a table look-up per tile of 8 x 8 pixels instead of a probe per
+// pixel, and a sample of the region decides whether it pays. Large regions are shared among
+// the cores.
 
 namespace qs {
 
@@ -31,6 +35,24 @@ constexpr int kPixelsWorthSharing = 1 << 18;
 constexpr int kGreyRowsPerTask = 64;
 // The share of the region one colour must cover for the flat-colour bound to be worth its table.
 constexpr double kFlatShare = 0.25;
+// The range bound is tried where a position may miss at least this often, the region has at
+// least this many positions (its planes cost about a read pass), and judged on this many
+// groups of positions. Its planes are made in bands of this many rows per task (each band
+// reads kBox - 1 rows more).
+constexpr int kRangeBoundAllowed = 16;
+constexpr std::int64_t kRangeBoundPositions = std::int64_t{1} << 16;
+constexpr int kRangeSampleGroups = 32;
+constexpr int kRangeRowsPerTask = 64;
+
+// Runs task(0) ... task(count - 1) for a region of `pixels`, shared among the cores when it
+// is large enough to be worth it.
+void RunTasks(int count, int pixels, const std::function<void(int)>& task) {
+  if (pixels >= kPixelsWorthSharing && count > 1) {
+    ShareAmongCores(count, task);
+  } else {
+    for (int i = 0; i < count; ++i) task(i);
+  }
+}
 
 int ChannelDistance(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
@@ -170,15 +192,98 @@ void PictureSearcher::PreparePlane(const Image& image, const SearchRect& region,
           width, plane, grey_.data() + row * grey_stride_);
     }
   };
-  const int tasks = (height + kGreyRowsPerTask - 1) / kGreyRowsPerTask;
-  if (width * height >= kPixelsWorthSharing && tasks > 1) {
-    ShareAmongCores(tasks, rows);
-  } else {
-    for (int task = 0; task < tasks; ++task) rows(task);
-  }
+  RunTasks((height + kGreyRowsPerTask - 1) / kGreyRowsPerTask, width * height, rows);
   grey_plane_ = plane;
   grey_rect_ = region;
   grey_ready_ = true;
+  ranges_ready_ = false;
+}
+
+void PictureSearcher::PrepareRanges() {
+  if (ranges_ready_) return;
+  const int width = grey_rect_.x2 - grey_rect_.x1 + 1;
+  const int height = grey_rect_.y2 - grey_rect_.y1 + 1;
+  const int boxes_across = width - range_bound::kBox + 1;
+  const int boxes_down = height - range_bound::kBox + 1;
+  const auto rows = [&](int task) {
+    const int begin = task * kRangeRowsPerTask;
+    range_bound::BoxRanges(grey_.data(), grey_stride_, boxes_across, begin,
+                           std::min(boxes_down, begin + kRangeRowsPerTask), range_lowest_.data(),
+                           range_highest_.data());
+  };
+  RunTasks((boxes_down + kRangeRowsPerTask - 1) / kRangeRowsPerTask, width * height, rows);
+  ranges_ready_ = true;
+}
+
+void PictureSearcher::UseRangeBound(const Picture& picture, int threshold, int allowed, PictureScan& scan) {
+  const int width = picture.image.width;
+  const int height = picture.image.height;
+  const int region_width = grey_rect_.x2 - grey_rect_.x1 + 1;
+  const int region_height = grey_rect_.y2 - grey_rect_.y1 + 1;
+  const std::int64_t positions =
+      static_cast<std::int64_t>(region_width - width + 1) * static_cast<std::int64_t>(region_height - height + 1);
+  if (!range_bound::Available() || allowed < kRangeBoundAllowed || width < 2 * range_bound::kBox ||
+      height < 2 * range_bound::kBox || positions < kRangeBoundPositions) {
+    return;
+  }
+  pixel_ranges_.clear();
+  for (const Picture::Pixel& pixel : picture.opaque) {
+    const int value = search_kernels::PlaneOf(pixel.colour, grey_plane_);
+    pixel_ranges_.push_back({pixel.x, pixel.y, std::max(value - threshold, 0), std::min(value + threshold, 255)});
+  }
+  range_bound::MakeTiles(pixel_ranges_, width, height, grey_stride_, range_tiles_);
+  if (range_tiles_.empty()) return;
+  range_lowest_.resize(grey_.size());
+  range_highest_.resize(grey_.size());
+  // Tried on groups of positions spread over the region, as the scan meets them (four blocks
+  // of 32, after the flat-colour bound): the prefilter's work on a group ends only once all
+  // of its positions are ruled out, so the bound spares it where it rules out a whole group.
+  // Worth it when that spares more than the bound costs (a tile about three quarters of a
+  // prefilter probe, the prefilter at least allowed + 1 probes, the planes about eight
+  // probes' worth a position). Until the planes are made, the boxes a group needs are made
+  // for it alone.
+  const int tile_count = static_cast<int>(range_tiles_.size());
+  const int x_last = region_width - width;
+  const int y_last = region_height - height;
+  const int boxes_across = region_width - range_bound::kBox + 1;
+  std::int64_t groups_alive = 0;
+  std::int64_t groups_ruled_out = 0;
+  for (int i = 0; i < kRangeSampleGroups; ++i) {
+    const int x =
+        static_cast<int>(static_cast<std::int64_t>(x_last) * ((i * 7) % kRangeSampleGroups) / kRangeSampleGroups);
+    const int y = static_cast<int>(static_cast<std::int64_t>(y_last) * i / kRangeSampleGroups);
+    std::uint32_t lanes[4] = {0, 0, 0, 0};
+    bool any = false;
+    for (int b = 0; b < 4; ++b) {
+      const int count = std::min(32, x_last - (x + 32 * b) + 1);
+      if (count <= 0) break;
+      lanes[b] = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+      if (scan.flat != nullptr) {
+        lanes[b] &=
+            scan.flat->FewerThan(grey_rect_.x1 + x + 32 * b, grey_rect_.y1 + y, count, width, height, scan.flat_limit);
+      }
+      any = any || lanes[b] != 0;
+    }
+    if (!any) continue;
+    ++groups_alive;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * grey_stride_ + x;
+    if (!ranges_ready_) {
+      range_bound::BoxRanges(grey_.data() + x, grey_stride_,
+                             std::min(boxes_across - x, 128 + width - range_bound::kBox), y,
+                             y + (height / range_bound::kBox - 1) * range_bound::kBox + 1, range_lowest_.data() + x,
+                             range_highest_.data() + x);
+    }
+    range_bound::Survivors(range_lowest_.data() + at, range_highest_.data() + at, range_tiles_.data(), tile_count,
+                           allowed, lanes, 4);
+    if ((lanes[0] | lanes[1] | lanes[2] | lanes[3]) == 0) ++groups_ruled_out;
+  }
+  const std::int64_t planes_cost = ranges_ready_ ? 0 : std::int64_t{32} * kRangeSampleGroups;
+  if (groups_ruled_out * (allowed + 1) * 4 <= planes_cost + groups_alive * tile_count * 3) return;
+  PrepareRanges();
+  scan.range_lowest = range_lowest_.data();
+  scan.range_highest = range_highest_.data();
+  scan.range_tiles = range_tiles_.data();
+  scan.range_tile_count = tile_count;
 }
 
 void PictureSearcher::SampleColours(const Image& image, const SearchRect& region) {
@@ -403,6 +508,7 @@ PictureSearcher::Outcome PictureSearcher::FindOne(const Query& query, const Sear
     scan.grey_stride = grey_stride_;
     scan.grey_probes = grey_probes_.data();
     scan.grey_probe_count = static_cast<int>(grey_probes_.size());
+    UseRangeBound(picture, threshold, allowed, scan);
   }
 
   const PictureScan::Outcome first = scan.First(first_x, first_y);

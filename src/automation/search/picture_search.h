@@ -13,6 +13,7 @@
 
 #include "automation/search/frame_change.h"
 #include "automation/search/picture_scan.h"
+#include "automation/search/range_bound.h"
 #include "automation/search/search_kernels.h"
 #include "automation/search/search_types.h"
 #include "core/image.h"
@@ -156,6 +157,10 @@ class PictureSearcher {
   search_kernels::Plane ChoosePlane(const Picture& picture, std::uint32_t tolerance) const;
   void PreparePlane(const Image& image, const SearchRect& region, search_kernels::Plane plane);
   void OrderPlaneProbes(const Picture& picture, search_kernels::Plane plane, int threshold);
+  // Sets up the range bound in `scan` where a sample of positions says it pays; after the
+  // plane and its probes.
+  void UseRangeBound(const Picture& picture, int threshold, int allowed, PictureScan& scan);
+  void PrepareRanges();
   void SampleColours(const Image& image, const SearchRect& region);
   void OrderColourProbes(const Picture& picture, const Image& image, std::uint32_t tolerance);
 
@@ -168,6 +173,12 @@ class PictureSearcher {
   SearchRect grey_rect_;
   search_kernels::Plane grey_plane_ = search_kernels::Plane::kGrey;
   std::vector<search_kernels::GreyProbe> grey_probes_;
+  // The range bound's planes of `grey_`, made when first wanted, and the picture's tiles.
+  std::vector<std::uint8_t> range_lowest_;
+  std::vector<std::uint8_t> range_highest_;
+  bool ranges_ready_ = false;
+  std::vector<range_bound::PixelRange> pixel_ranges_;
+  std::vector<range_bound::Tile> range_tiles_;
   // A sample of the region by plane (blue, green, red, grey), summed: below[v] pixels under v.
   std::array<std::array<std::uint32_t, 257>, 4> plane_below_{};
   // The exact test's probes, rarest colours first: offsets in the image and colours.
