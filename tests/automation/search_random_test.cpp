@@ -11,6 +11,7 @@
 
 #include "automation/search/colour_search.h"
 #include "automation/search/frame_change.h"
+#include "automation/search/picture_scan.h"
 #include "automation/search/picture_search.h"
 #include "automation/search/search_kernels.h"
 #include "reference_search.h"
@@ -21,7 +22,10 @@ namespace {
 class SearchRandomTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override { search_kernels::AllowAvx2(GetParam()); }
-  void TearDown() override { search_kernels::AllowAvx2(true); }
+  void TearDown() override {
+    search_kernels::AllowAvx2(true);
+    ShareEverySearch(false);
+  }
 
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
   std::uint32_t AnyColour() { return static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF)); }
@@ -201,7 +205,7 @@ TEST_P(SearchRandomTest, PlantedPicturesAreFoundWhereTheReferenceFindsThem) {
 
 // Fuzzy searches of whole screens of blocks (where the cheap bounds on a position's misses
 // rule most positions out), with the planted picture missing exactly as often as allowed or
-// once more.
+// once more; half of them shared among the cores however small.
 TEST_P(SearchRandomTest, LargeFuzzySearchesAgreeWithTheReference) {
   PictureSearcher searcher;
   int found = 0;
@@ -242,6 +246,7 @@ TEST_P(SearchRandomTest, LargeFuzzySearchesAgreeWithTheReference) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::shuffle(order.begin(), order.end(), rng_);
     const int misses = allowed + (c / 3) % 2;
+    ShareEverySearch(c % 4 >= 2);
     for (int i = 0; i < misses; ++i) {
       const int x = order[static_cast<std::size_t>(i)] % pw;
       const int y = order[static_cast<std::size_t>(i)] / pw;

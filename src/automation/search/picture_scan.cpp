@@ -72,6 +72,8 @@ void LimitSearchThreads(int threads) { thread_limit.store(threads, std::memory_o
 
 void ShareEverySearch(bool share) { share_every_search.store(share, std::memory_order_relaxed); }
 
+bool SharingEverySearch() { return share_every_search.load(std::memory_order_relaxed); }
+
 void ShareAmongCores(int count, const std::function<void(int)>& task) {
   std::atomic<int> next{0};
   WithHelpers(

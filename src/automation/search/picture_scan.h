@@ -73,8 +73,9 @@ int SearchThreads();
 // For benchmarks and tests: at most this many threads (0: no limit).
 void LimitSearchThreads(int threads);
 // For tests: share every search of more than one band of rows among the cores at once, however
-// small, so that small cases exercise the shared scan.
+// small, and so the making of its planes, so that small cases exercise the shared work.
 void ShareEverySearch(bool share);
+bool SharingEverySearch();
 
 // Runs task(0) ... task(count - 1), each once, on this thread and on helper threads (one per
 // further core); returns when all have ended.

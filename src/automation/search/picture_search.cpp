@@ -45,9 +45,9 @@ constexpr int kRangeSampleGroups = 32;
 constexpr int kRangeRowsPerTask = 64;
 
 // Runs task(0) ... task(count - 1) for a region of `pixels`, shared among the cores when it
-// is large enough to be worth it.
+// is large enough to be worth it (or tests ask for it).
 void RunTasks(int count, int pixels, const std::function<void(int)>& task) {
-  if (pixels >= kPixelsWorthSharing && count > 1) {
+  if ((pixels >= kPixelsWorthSharing || SharingEverySearch()) && count > 1) {
     ShareAmongCores(count, task);
   } else {
     for (int i = 0; i < count; ++i) task(i);
