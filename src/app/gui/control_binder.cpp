@@ -17,6 +17,7 @@
 #include "app/gui/canvas.h"
 #include "app/gui/control_accessibility.h"
 #include "app/gui/qt_text.h"
+#include "app/gui/text_fit.h"
 #include "core/number_text.h"
 
 namespace qs {
@@ -218,6 +219,7 @@ void ControlBinder::Refresh(const QString& name) {
     default:
       break;  // list views, pictures and containers show what their own models hold
   }
+  FitText(widget);  // a new caption, status text or item is fitted to its box as the first one was
 }
 
 void ControlBinder::UserAction(const QString& name) { emit userAction(window_, name); }

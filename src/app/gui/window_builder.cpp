@@ -12,6 +12,7 @@
 #include "app/gui/control_accessibility.h"
 #include "app/gui/control_factory.h"
 #include "app/gui/qt_text.h"
+#include "app/gui/text_fit.h"
 
 namespace qs {
 namespace {
@@ -72,6 +73,7 @@ class Builder {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return;
     widget->setGeometry(control.x, control.y, control.width, control.height);
+    PrepareTextFit(widget);  // the text laid out inside the place the table gives
     if (!control.visible) widget->hide();
     widget->setAccessibleName(AccessibleNameFor(control, spec_));
     widget->setAccessibleDescription(ToQString(control.name));
