@@ -94,6 +94,10 @@ class PlatformServices {
   virtual WindowClues ReadWindowClues(WindowHandle window) = 0;
   // Moves the window so that its outer top-left corner lies at this screen point.
   virtual bool MoveWindowTo(WindowHandle window, ScreenPoint point) = 0;
+  // As MoveWindowTo, but the outer top-left corner ends at the point exactly, also where a
+  // window manager keeps every window partly on the screen: what it refuses is done without it.
+  // For taking a window wholly off the screen and bringing it back.
+  virtual bool MoveWindowExactly(WindowHandle window, ScreenPoint point) = 0;
   // Inverts four 3-pixel bands just inside the window's screen rectangle; a second call
   // with the same rectangle restores the screen. Does nothing for an empty or missing window.
   virtual void InvertFrame(WindowHandle window) = 0;

@@ -10,7 +10,11 @@ bool WindowHider::Hide(WindowHandle window) {
   const std::optional<ScreenRect> place = platform_.WindowRect(top);
   if (!place) return false;
   const ScreenRect screen = platform_.ScreenSize();
-  if (!platform_.MoveWindowTo(top, {screen.width, screen.height})) return false;
+  if (!platform_.MoveWindowExactly(top, {screen.width, screen.height})) {
+    // Part of the way (the manager moved it, the rest failed) is still a move to undo.
+    const std::optional<ScreenRect> now = platform_.WindowRect(top);
+    if (!now || *now == *place) return false;
+  }
   hidden_ = top;
   saved_place_ = {place->x, place->y};
   return true;
@@ -19,7 +23,7 @@ bool WindowHider::Hide(WindowHandle window) {
 void WindowHider::Show() {
   std::lock_guard lock(mutex_);
   if (hidden_ == 0) return;
-  platform_.MoveWindowTo(hidden_, saved_place_);  // a window that went away stays gone
+  platform_.MoveWindowExactly(hidden_, saved_place_);  // a window that went away stays gone
   hidden_ = 0;
 }
 

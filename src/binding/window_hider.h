@@ -10,6 +10,12 @@ namespace qs {
 // and brings that same window back to where it was: the window hidden is remembered, so a
 // window picked in between is never the one moved back, and the program can bring the hidden
 // window back when it ends.
+//
+// The window stays mapped: it is what the background modes read and send input to, and a
+// window that is not mapped has no contents to read (so neither minimising nor withdrawing it
+// will do). Window managers keep part of a window on the screen when a program moves it
+// (openbox a tenth of it, title-bar icon included), so the moves go past the manager
+// (MoveWindowExactly): no pixel of the hidden window is on the screen, whatever manager runs.
 class WindowHider {
  public:
   explicit WindowHider(PlatformServices& platform) : platform_(platform) {}

@@ -34,6 +34,32 @@ TEST_F(SimPlatformTest, WindowUnderPointPrefersTheSmallestLowerSibling) {
   EXPECT_EQ(desktop_->WindowTitle(big), "big");
 }
 
+// A simulated window manager holds back ordinary moves of top-level windows as openbox does,
+// keeping a tenth of each on the screen; a move past the manager goes all the way.
+TEST_F(SimPlatformTest, AManagerKeepsAPartOfAWindowOnTheScreenUnlessMovedExactly) {
+  const WindowHandle window = desktop_->AddWindow("w", {100, 100, 200, 150});
+  const WindowHandle child = desktop_->AddWindow("c", {110, 110, 10, 10}, 0, window);
+  desktop_->KeepWindowsOnScreen(true);
+  struct Case {
+    ScreenPoint asked;
+    ScreenRect reached;
+  };
+  const std::vector<Case> cases = {
+      {{640, 480}, {620, 465, 200, 150}}, {{-1000, -1000}, {-180, -135, 200, 150}}, {{300, 200}, {300, 200, 200, 150}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.asked.x << "," << c.asked.y);
+    ASSERT_TRUE(desktop_->MoveWindowTo(window, c.asked));
+    EXPECT_EQ(desktop_->WindowRect(window), c.reached);
+    ASSERT_EQ(desktop_->CreateAutomation()->MoveWindow(window, c.asked.x, c.asked.y), 1);
+    EXPECT_EQ(desktop_->WindowRect(window), c.reached);
+  }
+  ASSERT_TRUE(desktop_->MoveWindowTo(child, {-1000, -1000})) << "a child is not the manager's";
+  EXPECT_EQ(desktop_->WindowRect(child), (ScreenRect{-1000, -1000, 10, 10}));
+  ASSERT_TRUE(desktop_->MoveWindowExactly(window, {640, 480}));
+  EXPECT_EQ(desktop_->WindowRect(window), (ScreenRect{640, 480, 200, 150}));
+  EXPECT_FALSE(desktop_->MoveWindowExactly(0x7777, {0, 0}));
+}
+
 TEST_F(SimPlatformTest, MoveRectanglesFrameAndCapture) {
   const WindowHandle window = desktop_->AddWindow("w", {600, 400, 100, 100}, 0x112233);
   const WindowHandle child = desktop_->AddWindow("c", {610, 410, 10, 10}, 0x445566, window);

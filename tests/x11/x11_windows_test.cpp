@@ -1,4 +1,5 @@
 // Window queries, states, the inverted frame, and calls on windows that have gone.
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -136,6 +137,38 @@ TEST_F(X11WindowsTest, AWindowThatHasGoneIsAnOrdinaryOutcome) {
   EXPECT_FALSE(platform_->WindowRect(id));
   EXPECT_EQ(platform_->RootOwner(id), 0u);
   platform_->InvertFrame(id);  // nothing to draw, nothing to fail
+}
+
+// A window moved past the screen's corner exactly leaves nothing on the screen, also where a
+// window manager keeps a tenth of every window on it (openbox), and stays mapped: a background
+// mode still reads it and a sent click still reaches it. Moved back, it is where it was.
+TEST_F(X11WindowsTest, AWindowMovedExactlyOffTheScreenShowsNothingAndStillWorksInTheBackground) {
+  constexpr std::uint32_t kFill = 0x336699;
+  auto window = MakeWindow(200, 150, 300, 200, kFill, "hidden");
+  const WindowHandle id = window->Id();
+  ASSERT_EQ(plugin_->MoveWindow(id, 200, 150), 1);
+  const std::optional<ScreenRect> before = platform_->WindowRect(id);
+  ASSERT_TRUE(before);
+  ASSERT_EQ(plugin_->BindWindow(id, "gdi", "windows", "windows", 0), 1);
+
+  ASSERT_TRUE(platform_->MoveWindowExactly(id, {kScreenWidth, kScreenHeight}));
+  EXPECT_EQ(platform_->WindowRect(id), (ScreenRect{kScreenWidth, kScreenHeight, before->width, before->height}));
+  const Image screen = platform_->CaptureScreen();
+  EXPECT_EQ(std::ranges::count(screen.pixels, kFill), 0) << "pixels of the window show on the screen";
+  EXPECT_EQ(platform_->WindowFromPoint({kScreenWidth - 1, kScreenHeight - 1}), 0u);
+  EXPECT_EQ(plugin_->GetWindowState(id, 2), 1) << "still mapped";
+  EXPECT_TRUE(WaitFor([&] { return plugin_->GetColor(150, 100) == "336699"; })) << plugin_->GetColor(150, 100);
+  window->ClearEvents();
+  ASSERT_EQ(plugin_->MoveTo(20, 30), 1);
+  ASSERT_EQ(plugin_->LeftClick(), 1);
+  EXPECT_TRUE(window->WaitForEvents([](const std::vector<Received>& events) {
+    return std::ranges::any_of(events,
+                               [](const Received& e) { return e.type == ButtonPress && e.x == 20 && e.y == 30; });
+  }));
+
+  ASSERT_TRUE(platform_->MoveWindowExactly(id, {before->x, before->y}));
+  EXPECT_EQ(platform_->WindowRect(id), before);
+  EXPECT_EQ(platform_->WindowFromPoint({before->x + before->width / 2, before->y + before->height / 2}), id);
 }
 
 TEST_F(X11WindowsTest, InvertedFrameBandsAndItsRemoval) {

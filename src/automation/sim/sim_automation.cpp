@@ -103,20 +103,7 @@ int SimAutomation::SetWindowState(WindowHandle hwnd, int state) {
 
 int SimAutomation::MoveWindow(WindowHandle hwnd, int x, int y) {
   std::lock_guard lock(desktop_->mutex_);
-  const SimWindow* window = desktop_->FindLocked(hwnd);
-  if (window == nullptr) return 0;
-  const int dx = x - window->rect.x;
-  const int dy = y - window->rect.y;
-  // Children keep their place inside the moved window.
-  std::set<WindowHandle> moving{hwnd};
-  for (SimWindow& each : desktop_->windows_) {  // parents are always added before their children
-    if (moving.contains(each.id) || (each.parent != 0 && moving.contains(each.parent))) {
-      moving.insert(each.id);
-      each.rect.x += dx;
-      each.rect.y += dy;
-    }
-  }
-  return 1;
+  return desktop_->MoveLocked(hwnd, {x, y}, true) ? 1 : 0;  // children keep their place inside it
 }
 
 int SimAutomation::GetClientSize(WindowHandle hwnd, int& width, int& height) {

@@ -114,8 +114,28 @@ WindowClues SimulatedDesktop::ReadWindowClues(WindowHandle window) {
 
 bool SimulatedDesktop::MoveWindowTo(WindowHandle window, ScreenPoint point) {
   std::lock_guard lock(mutex_);
+  return MoveLocked(window, point, true);
+}
+
+bool SimulatedDesktop::MoveWindowExactly(WindowHandle window, ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  return MoveLocked(window, point, false);
+}
+
+void SimulatedDesktop::KeepWindowsOnScreen(bool keep) {
+  std::lock_guard lock(mutex_);
+  keep_on_screen_ = keep;
+}
+
+bool SimulatedDesktop::MoveLocked(WindowHandle window, ScreenPoint point, bool managed) {
   const SimWindow* found = FindLocked(window);
   if (found == nullptr) return false;
+  if (managed && keep_on_screen_ && found->parent == 0) {
+    // A tenth of the window stays on the screen, whichever edge it goes past.
+    const SimRect& rect = found->rect;
+    point.x = std::clamp(point.x, rect.width / 10 - rect.width, screen_width_ - rect.width / 10);
+    point.y = std::clamp(point.y, rect.height / 10 - rect.height, screen_height_ - rect.height / 10);
+  }
   const int dx = point.x - found->rect.x;
   const int dy = point.y - found->rect.y;
   std::set<WindowHandle> moving{window};

@@ -106,6 +106,12 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   // or held frame that read afresh): what a capture of the real screen would cost.
   std::uint64_t PixelReads() const;
 
+  // From now on, acts as a window manager that keeps part of every top-level window on the
+  // screen: a move (MoveWindowTo, the automation's MoveWindow) that would take more than nine
+  // tenths of the window's width or height past an edge stops there, as openbox's does.
+  // MoveWindowExactly goes all the way.
+  void KeepWindowsOnScreen(bool keep);
+
   // The binding every automation object of this desktop acts on (0 = unbound).
   WindowHandle BoundWindow() const;
 
@@ -130,6 +136,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   WindowHandle RootOwner(WindowHandle window) override;
   WindowClues ReadWindowClues(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
+  bool MoveWindowExactly(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
@@ -151,6 +158,9 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   void Record(SimInput input);
   const SimWindow* FindLocked(WindowHandle id) const;
   SimWindow* FindLocked(WindowHandle id);
+  // Moves the window (and its children with it) to the point, or as near as the simulated
+  // window manager lets it when `managed`; false when there is no such window.
+  bool MoveLocked(WindowHandle id, ScreenPoint point, bool managed);
 
   mutable std::mutex mutex_;
   int screen_width_;
@@ -163,6 +173,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::deque<SimInput> inputs_;  // the latest kKeptInputs
   std::array<std::uint64_t, kSimInputKinds> input_counts_{};
   std::uint64_t pixel_reads_ = 0;
+  bool keep_on_screen_ = false;
   std::set<int> held_keys_;
   std::set<int> held_buttons_;
   std::set<WindowHandle> framed_;

@@ -134,6 +134,11 @@ bool X11Platform::MoveWindowTo(WindowHandle window, ScreenPoint point) {
   return x11::MoveWindowTo(display_.get(), window, point.x, point.y);
 }
 
+bool X11Platform::MoveWindowExactly(WindowHandle window, ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  return x11::MoveWindowExactly(display_.get(), window, point.x, point.y);
+}
+
 void X11Platform::InvertFrame(WindowHandle window) {
   std::lock_guard lock(mutex_);
   Display* d = display_.get();

@@ -34,6 +34,7 @@ class X11Platform : public PlatformServices {
   WindowHandle RootOwner(WindowHandle window) override;
   WindowClues ReadWindowClues(WindowHandle window) override;
   bool MoveWindowTo(WindowHandle window, ScreenPoint point) override;
+  bool MoveWindowExactly(WindowHandle window, ScreenPoint point) override;
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;

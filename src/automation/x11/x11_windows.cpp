@@ -356,6 +356,47 @@ bool MoveWindowTo(Display* display, Window window, int x, int y) {
   return true;
 }
 
+namespace {
+
+// Moves a child of the root by the server alone. A request on a root child that is not
+// override-redirect goes to the window manager, which may change it; with the attribute set for
+// the moment of the move the server does it as asked. The server is grabbed meanwhile, so no
+// other client's request meets the changed attribute, and the attribute is put back.
+bool MoveBesideManager(Display* display, Window window, int x, int y) {
+  ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Check() != 0) return false;
+  XGrabServer(display);
+  XSetWindowAttributes changed{};
+  if (!attributes.override_redirect) {
+    changed.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &changed);
+  }
+  XMoveWindow(display, window, ProtocolCoordinate(x), ProtocolCoordinate(y));
+  if (!attributes.override_redirect) {
+    changed.override_redirect = False;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &changed);
+  }
+  XUngrabServer(display);
+  return trap.Check() == 0;
+}
+
+}  // namespace
+
+bool MoveWindowExactly(Display* display, Window window, int x, int y) {
+  // The manager is asked first: it learns the new place as far as it allows it and tells the
+  // client, so a later change of its own (the client resizing itself) keeps to that place.
+  if (!MoveWindowTo(display, window, x, y)) return false;
+  const Window outer = OuterWindowOf(display, window);
+  const std::optional<WindowPlace> place = PlaceOf(display, outer);
+  if (!place) return false;
+  if (place->outer_x == x && place->outer_y == y) return true;
+  // Only a root child can have been held back by a manager; a nested window went where asked.
+  Window root = None;
+  if (ParentOf(display, outer, &root) != root) return false;
+  return MoveBesideManager(display, outer, x, y);
+}
+
 Window OuterWindowOf(Display* display, Window window) {
   Window root = None;
   Window parent = ParentOf(display, window, &root);

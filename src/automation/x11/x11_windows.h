@@ -47,6 +47,9 @@ bool Minimize(Display* display, Window window);
 bool Restore(Display* display, Window window);
 // Outer top-left corner to this screen point.
 bool MoveWindowTo(Display* display, Window window, int x, int y);
+// As MoveWindowTo, then, where a window manager kept the window elsewhere (openbox keeps a tenth
+// of every window on the screen), its frame is moved the rest of the way without the manager.
+bool MoveWindowExactly(Display* display, Window window, int x, int y);
 // The window whose outer corner MoveWindowTo places: for a top-level a window manager framed,
 // the frame (the root's child that holds it); otherwise the window itself. None when gone.
 Window OuterWindowOf(Display* display, Window window);

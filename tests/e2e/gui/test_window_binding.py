@@ -180,20 +180,16 @@ class HideShowTest(BindingCase):
         place = self.x.top_level_box(window)[:2]
         program.press(HIDE)
         program.wait_for_text(HIDE, lambda caption: caption == "显示", "the caption 显示")
-        corner = self.x.screen_size()
-        if not self.x.managed:
-            self.wait_for_place(window, corner, "the window moved off the screen")
-            return place
-        # A window manager keeps a corner of a window on the screen (openbox leaves a few dozen
-        # pixels): the window goes as far towards the bottom-right corner as the manager lets it.
-        reach = 64
+        # Wholly off the screen, frame and title bar included, also under a window manager that
+        # keeps a part of every window on the screen when a program moves it (openbox a tenth).
+        width, height = self.x.screen_size()
 
-        def in_the_corner():
-            box = self.x.top_level_box(window)
-            return box if box[0] >= corner[0] - reach and box[1] >= corner[1] - reach else None
+        def off_the_screen():
+            x, y, w, h = box = self.x.top_level_box(window)
+            return box if x >= width or y >= height or x + w <= 0 or y + h <= 0 else None
 
-        wait_until(in_the_corner, 10, "the window moved into the screen's bottom-right corner",
-                   describe=lambda: f"it is at {self.x.top_level_box(window)}")
+        wait_until(off_the_screen, 10, "the whole window off the screen",
+                   describe=lambda: f"it is at {self.x.top_level_box(window)} on a {width}x{height} screen")
         return place
 
     def test_show_brings_back_the_hidden_window_not_a_later_pick(self):
