@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -33,7 +34,16 @@
 namespace qs::test {
 namespace {
 
-TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebugWindowAtTheOrigin) {
+// On the main window's screen and over nothing of it: that screen has room beside it.
+void ExpectBeside(const QWidget& main, const QWidget& window) {
+  ASSERT_NE(main.screen(), nullptr);
+  EXPECT_FALSE(window.frameGeometry().intersects(main.frameGeometry()))
+      << "main window " << main.frameGeometry().x() << "," << main.frameGeometry().y() << ", window "
+      << window.frameGeometry().x() << "," << window.frameGeometry().y();
+  EXPECT_TRUE(main.screen()->availableGeometry().contains(window.frameGeometry()));
+}
+
+TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebugWindowBesideTheMainWindow) {
   std::ofstream(data.Path() / "config.ini", std::ios::binary)
       << Utf8ToGb18030("[鼠标模式]\r\n模式=9\r\n[相似度]\r\n找色相似度=0.7\r\n[坐标偏移]\r\nX=甲乙\r\n");
   Start();
@@ -46,7 +56,7 @@ TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebu
   EXPECT_TRUE(windows->MainWindow().isVisible());
   EXPECT_EQ(windows->MainWindow().windowTitle(), "青梭1.173 免费版");
   ASSERT_NE(windows->DebugWindow(), nullptr);
-  EXPECT_EQ(windows->DebugWindow()->pos(), QPoint(0, 0));
+  ExpectBeside(windows->MainWindow(), *windows->DebugWindow());
   EXPECT_EQ(windows->DebugWindow()->parentWidget(), nullptr) << "the debug window has no owner";
   EXPECT_TRUE(program->Env().log.IsOpen());
   EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "脚本"));
@@ -63,6 +73,7 @@ TEST_F(ProgramWindowsTest, TheDebugButtonClosesAndReopensTheWindowAndTheLogGoesW
   program->Env().log.LogLine("关着");  // dropped: nobody can see it
   Click("按钮1");
   ASSERT_NE(windows->DebugWindow(), nullptr);
+  ExpectBeside(windows->MainWindow(), *windows->DebugWindow());
   program->Env().log.LogLine("又开");
   ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("又开") != std::string::npos; }));
   EXPECT_EQ(LogBoxText().find("早"), std::string::npos) << "closing discarded the old log";

@@ -4,7 +4,11 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QUrl>
+#include <QWindow>
 #include <string>
 
 #include "app/gui/balloon_tip.h"
@@ -20,6 +24,7 @@
 #include "app/gui/update_notice.h"
 #include "app/program/program.h"
 #include "app/program/step_editor_actions.h"
+#include "app/program/window_beside.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
@@ -37,6 +42,59 @@ constexpr char kScreenshotTool[] = "截图工具";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
 constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
+
+constexpr char kMainTabs[] = "选择夹1";
+
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// Moves a window beside the main window, on the main window's screen, over none of its
+// controls where there is room (window_beside.h). Until the window manager has framed a window
+// its frame is not known; the main window's frame margins stand for its own.
+void PlaceBesideMain(const ControlWindow& main, QWidget& window) {
+  const QRect frame = main.frameGeometry();
+  const QRect client = main.geometry();
+  const QMargins own = FrameMargins(window);
+  const QSize size = window.size().grownBy(own.isNull() ? FrameMargins(main) : own);
+  // The most used controls: the title bar, the binding buttons above the tabs, and the tab bar.
+  QRect keep_clear(frame.topLeft(), QPoint(frame.right(), client.top() - 1));
+  if (const auto* tabs = main.ControlAs<QTabWidget>(kMainTabs)) {
+    const QTabBar* bar = tabs->tabBar();
+    keep_clear.setBottom(bar->mapToGlobal(QPoint(0, bar->height() - 1)).y());
+  }
+  const QScreen* screen = main.screen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : frame;
+  const auto rect = [](const QRect& r) { return ScreenRect{r.x(), r.y(), r.width(), r.height()}; };
+  const ScreenPoint place = PlaceBeside(rect(area), rect(frame), rect(keep_clear), size.width(), size.height());
+  window.move(place.x, place.y);  // a top-level window's position is its frame's
+}
+
+// Places a window beside the main window again when it first shows on the screen: a window
+// manager frames both windows in its own time, and only then are their frames known (openbox
+// adds a title bar and borders, so a place worked out from the bare windows would overlap).
+class PlaceWhenShown : public QObject {
+ public:
+  PlaceWhenShown(const ControlWindow& main, QWidget& window) : QObject(&window), main_(main), window_(window) {
+    window.windowHandle()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed() && !placed_) {
+      placed_ = true;
+      PlaceBesideMain(main_, window_);
+    }
+    return false;
+  }
+
+ private:
+  const ControlWindow& main_;
+  QWidget& window_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -115,8 +173,7 @@ void ProgramWindows::StartUp() {
   hotkeys_->Register(SettingsPath());
   program_.CreateFolders();
   OpenDebugWindow();
-  // The debug window sits at the screen's corner over part of the main window; the main
-  // window is what the user works in, so it comes (back) on top.
+  // The main window is what the user works in: it keeps the focus.
   main_->raise();
   main_->activateWindow();
 }
@@ -332,8 +389,9 @@ void ProgramWindows::OpenDebugWindow() {
   debug_->BindPicture("图片框_当前色", current_colour_);
   connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnDebugAction);
   connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
-  debug_->move(0, 0);
+  PlaceBesideMain(*main_, *debug_);
   debug_->show();
+  new PlaceWhenShown(*main_, *debug_);  // the debug window's child
 }
 
 void ProgramWindows::CloseDebugWindow() {

@@ -4,6 +4,7 @@ captions and defaults, and the debug window that 按钮1 opens and closes."""
 import accessibility as ax
 from gui_case import DesktopTestCase
 from program_names import DEBUG_TITLE, LOG, MAIN_CLASS, MAIN_TITLE, STATUS, TAB_CAPTIONS, TAB_CONTROL, WELCOME_START
+from waiting import wait_until
 
 # (window, control name, accessible role, accessible name or None when it is not fixed)
 CONTROLS = [
@@ -78,10 +79,28 @@ class MainWindowTest(DesktopTestCase):
     def test_status_line_greets(self):
         self.assertTrue(self.program.text(STATUS).startswith(WELCOME_START), repr(self.program.text(STATUS)))
 
+    def wait_for_debug_window_beside_the_main_window(self):
+        """The debug window opens on the screen over nothing of the main window (there is room
+        beside it on the test screen), wherever the two windows are."""
+        width, height = self.x.screen_size()
+
+        def beside():
+            main = self.x.top_level_box(self.program.x_window(MAIN_TITLE))
+            debug = self.x.top_level_box(self.program.x_window(DEBUG_TITLE))
+            x, y, w, h = debug
+            apart = x >= main[0] + main[2] or main[0] >= x + w or y >= main[1] + main[3] or main[1] >= y + h
+            on_screen = x >= 0 and y >= 0 and x + w <= width and y + h <= height
+            return (main, debug) if apart and on_screen else None
+
+        wait_until(beside, 10, "the debug window beside the main window, on the screen",
+                   describe=lambda: (f"main window at {self.x.top_level_box(self.program.x_window(MAIN_TITLE))}, "
+                                     f"debug window at {self.x.top_level_box(self.program.x_window(DEBUG_TITLE))}"))
+
     def test_debug_window_opens_at_start_and_button1_toggles_it(self):
         program = self.program
         program.window(DEBUG_TITLE)
         self.assertEqual(len(self.x.windows_named(DEBUG_TITLE)), 1)
+        self.wait_for_debug_window_beside_the_main_window()
         program.show_page_of("按钮1")
         program.press("按钮1")
         program.window_gone(DEBUG_TITLE)
@@ -89,4 +108,5 @@ class MainWindowTest(DesktopTestCase):
         program.press("按钮1")
         program.window(DEBUG_TITLE)
         self.assertEqual(len(self.x.windows_named(DEBUG_TITLE)), 1)
+        self.wait_for_debug_window_beside_the_main_window()
         self.assertIn(MAIN_TITLE, program.windows(), "the main window stays")
