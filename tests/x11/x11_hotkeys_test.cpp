@@ -128,18 +128,70 @@ TEST_F(X11HotkeysTest, KeysPressedWhileAHotkeyIsHeldReachTheFocus) {
   EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{33001}));
 }
 
+// A hotkey also takes its key with other modifiers held, but leaves every combination another
+// client holds to that client.
 TEST_F(X11HotkeysTest, ACombinationHeldByAnotherClientFails) {
   std::unique_ptr<HotkeyRegistry> first = platform_->CreateHotkeys();
   std::unique_ptr<HotkeyRegistry> second = platform_->CreateHotkeys();
-  ASSERT_TRUE(first->Register(1, kHotkeyCtrl, 0x78));
-  EXPECT_FALSE(second->Register(1, kHotkeyCtrl, 0x78));
-  EXPECT_TRUE(second->Register(2, kHotkeyCtrl | kHotkeyShift, 0x78));  // a different combination
-  first->Unregister(1);
-  EXPECT_TRUE(second->Register(1, kHotkeyCtrl, 0x78));
-  first.reset();
+  ASSERT_TRUE(first->Register(1, kHotkeyCtrl | kHotkeyShift, 0x51));  // Ctrl+Shift+Q
+  EXPECT_FALSE(second->Register(1, kHotkeyCtrl | kHotkeyShift, 0x51));
+  EXPECT_TRUE(second->Register(2, kHotkeyCtrl, 0x51));  // a different combination
   Keyboard keyboard;
-  keyboard.Tap({XK_Control_L, XK_F9});
+  keyboard.Tap({XK_Control_L, XK_Shift_L, XK_q});
+  EXPECT_EQ(WaitForPresses(*first, 1), (std::vector<int>{1}));
+  keyboard.Tap({XK_Control_L, XK_q});
+  keyboard.Tap({XK_Control_L, XK_Alt_L, XK_q});
+  EXPECT_EQ(WaitForPresses(*second, 2), (std::vector<int>{2, 2}));
+  first->Unregister(1);
+  EXPECT_TRUE(second->Register(1, kHotkeyCtrl | kHotkeyShift, 0x51));
+  first.reset();
+  keyboard.Tap({XK_Control_L, XK_Shift_L, XK_q});
   EXPECT_EQ(WaitForPresses(*second, 1), (std::vector<int>{1}));
+}
+
+// A script that holds a modifier (or a user who does) must not disable the hotkeys, stop-all
+// above all: each fires whatever other modifiers and locks are down, and a key that is a
+// hotkey alone and with Ctrl goes to the one whose modifiers are held. (Ctrl+Alt with a
+// function key is the console switch of the keyboard map, which the server keeps; Ctrl+Q
+// stands in for the Ctrl hotkey here.)
+TEST_F(X11HotkeysTest, HotkeysFireWhateverOtherModifiersAreHeld) {
+  auto window = MakeWindow(100, 100, 200, 200, 0xFFFFFF);
+  window->Focus();
+  std::unique_ptr<HotkeyRegistry> hotkeys = platform_->CreateHotkeys();
+  ASSERT_TRUE(hotkeys->Register(1, kHotkeyCtrl, 0x51));        // Ctrl+Q
+  ASSERT_TRUE(hotkeys->Register(2, kHotkeyNoModifier, 0x79));  // F10
+  ASSERT_TRUE(hotkeys->Register(3, kHotkeyCtrl, 0x79));        // Ctrl+F10
+  Keyboard keyboard;
+  for (const KeySym held : std::vector<KeySym>{XK_Shift_L, XK_Alt_L, XK_Super_L, XK_Control_R}) {
+    SCOPED_TRACE(XKeysymToString(held));
+    keyboard.Down(held);
+    keyboard.Tap({XK_Control_L, XK_q});
+    keyboard.Tap({XK_F10});
+    keyboard.Up(held);
+    const int f10 = held == XK_Control_R ? 3 : 2;
+    EXPECT_EQ(WaitForPresses(*hotkeys, 2), (std::vector<int>{1, f10}));
+  }
+  for (const KeySym lock : std::vector<KeySym>{XK_Caps_Lock, XK_Num_Lock}) {
+    keyboard.Tap({lock});
+    keyboard.Down(XK_Shift_L);
+    keyboard.Tap({XK_Control_L, XK_q});
+    keyboard.Up(XK_Shift_L);
+    keyboard.Tap({lock});
+    EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{1})) << XKeysymToString(lock);
+  }
+  // Given back whole: F10 with Ctrl held stays Ctrl+F10's after F10 goes, and then reaches the
+  // focus when that one goes too.
+  hotkeys->Unregister(2);
+  keyboard.Tap({XK_Control_L, XK_F10});
+  EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{3}));
+  hotkeys->Unregister(3);
+  keyboard.Tap({XK_Shift_L, XK_F10});
+  EXPECT_TRUE(window->WaitForEvents([](const auto& events) {
+    for (const Received& e : events) {
+      if (e.type == x11::kKeyPressEvent && e.keysym == XK_F10) return true;
+    }
+    return false;
+  }));
 }
 
 // The server's auto-repeat made quick for a test, and put back afterwards.

@@ -4,6 +4,9 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <bit>
+
 #include "automation/x11/x11_keys.h"
 
 namespace qs::x11 {
@@ -34,6 +37,7 @@ X11HotkeyRegistry::X11HotkeyRegistry(DisplayPtr display, AutoRepeat repeat) : di
   if (!display_) return;
   if (const unsigned int alt = MaskOfModifierKey(display_.get(), XK_Alt_L)) alt_mask_ = alt;
   num_lock_mask_ = MaskOfModifierKey(display_.get(), XK_Num_Lock);
+  super_mask_ = MaskOfModifierKey(display_.get(), XK_Super_L);
   // Repeats as presses alone, so that a release always ends a hold.
   Bool detectable = False;
   if (repeat == AutoRepeat::kAsked) XkbSetDetectableAutoRepeat(display_.get(), True, &detectable);
@@ -62,7 +66,14 @@ void X11HotkeyRegistry::WatchReleases() {
 X11HotkeyRegistry::~X11HotkeyRegistry() {
   std::lock_guard lock(mutex_);
   if (!display_) return;
-  for (const auto& [id, grab] : grabs_) UngrabLocked(grab);
+  // One at a time, so that a combination two hotkeys shared goes with the last of them.
+  while (!grabs_.empty()) {
+    const auto first = grabs_.begin();
+    const int id = first->first;
+    const Grab grab = std::move(first->second);
+    grabs_.erase(first);
+    UngrabLocked(id, grab);
+  }
   XSync(display_.get(), False);
 }
 
@@ -75,11 +86,39 @@ std::vector<unsigned int> X11HotkeyRegistry::LockVariantsLocked() const {
   return variants;
 }
 
-void X11HotkeyRegistry::UngrabLocked(const Grab& grab) {
+std::vector<unsigned int> X11HotkeyRegistry::HeldVariantsLocked(unsigned int own) const {
+  // Every combination of the modifiers the hotkey does not use itself: a script holding Shift,
+  // or a user holding Super, must not turn Ctrl+F9 into a combination nobody grabbed.
+  std::vector<unsigned int> others;
+  for (const unsigned int mask :
+       {static_cast<unsigned int>(ShiftMask), static_cast<unsigned int>(ControlMask), alt_mask_, super_mask_}) {
+    if (mask != 0 && (own & mask) == 0 && std::find(others.begin(), others.end(), mask) == others.end()) {
+      others.push_back(mask);
+    }
+  }
+  std::vector<unsigned int> variants;
+  for (unsigned int subset = 1; subset < (1u << others.size()); ++subset) {
+    unsigned int held = 0;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if ((subset & (1u << i)) != 0) held |= others[i];
+    }
+    for (unsigned int lock : LockVariantsLocked()) variants.push_back(held | lock);
+  }
+  return variants;
+}
+
+void X11HotkeyRegistry::UngrabLocked(int id, const Grab& grab) {
   Display* d = display_.get();
   ErrorTrap trap(d);
-  for (unsigned int variant : LockVariantsLocked()) {
-    XUngrabKey(d, grab.code, grab.modifiers | variant, DefaultRootWindow(d));
+  for (unsigned int mask : grab.masks) {
+    // Another hotkey on the same key may hold the same combination (F10 with Ctrl held is
+    // Ctrl+F10): a grab is one per client, so it stays while that one needs it.
+    bool shared = false;
+    for (const auto& [other_id, other] : grabs_) {
+      shared = shared || (other_id != id && other.code == grab.code &&
+                          std::find(other.masks.begin(), other.masks.end(), mask) != other.masks.end());
+    }
+    if (!shared) XUngrabKey(d, grab.code, mask, DefaultRootWindow(d));
   }
   trap.Check();
 }
@@ -91,20 +130,29 @@ bool X11HotkeyRegistry::Register(int id, int modifiers, int vk) {
   const KeySym keysym = KeysymOfVirtualKey(vk);
   const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(d, keysym);
   if (code == 0) return false;
-  Grab grab{code, 0};
+  Grab grab{code, 0, {}};
   if ((modifiers & kHotkeyCtrl) != 0) grab.modifiers |= ControlMask;
   if ((modifiers & kHotkeyShift) != 0) grab.modifiers |= ShiftMask;
   if ((modifiers & kHotkeyAlt) != 0) grab.modifiers |= alt_mask_;
   for (const auto& [other_id, other] : grabs_) {
     if (other.code == grab.code && other.modifiers == grab.modifiers) return false;
   }
-  ErrorTrap trap(d);
-  for (unsigned int variant : LockVariantsLocked()) {
-    XGrabKey(d, code, grab.modifiers | variant, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+  {
+    ErrorTrap trap(d);
+    for (unsigned int variant : LockVariantsLocked()) {
+      XGrabKey(d, code, grab.modifiers | variant, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+      grab.masks.push_back(grab.modifiers | variant);
+    }
+    if (trap.Check() != 0) {  // BadAccess: another client holds (one variant of) it
+      UngrabLocked(id, grab);
+      return false;
+    }
   }
-  if (trap.Check() != 0) {  // BadAccess: another client holds (one variant of) it
-    UngrabLocked(grab);
-    return false;
+  // With other modifiers held as well: each one another client holds already is left to it.
+  for (unsigned int variant : HeldVariantsLocked(grab.modifiers)) {
+    ErrorTrap trap(d);
+    XGrabKey(d, code, grab.modifiers | variant, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+    if (trap.Check() == 0) grab.masks.push_back(grab.modifiers | variant);
   }
   grabs_[id] = grab;
   return true;
@@ -115,7 +163,7 @@ void X11HotkeyRegistry::Unregister(int id) {
   const auto found = grabs_.find(id);
   if (found == grabs_.end()) return;
   const KeyCode code = found->second.code;
-  UngrabLocked(found->second);
+  UngrabLocked(id, found->second);
   grabs_.erase(found);
   // Its release may never reach this connection now; a key another grab still uses stays held.
   bool still_grabbed = false;
@@ -126,6 +174,22 @@ void X11HotkeyRegistry::Unregister(int id) {
 int X11HotkeyRegistry::Descriptor() const {
   std::lock_guard lock(mutex_);
   return display_ ? ConnectionNumber(display_.get()) : -1;
+}
+
+int X11HotkeyRegistry::HotkeyOfLocked(KeyCode code, unsigned int held) const {
+  // The hotkey whose own modifiers are all held, and the most of them: with Ctrl held, F10 is
+  // Ctrl+F10 when both are hotkeys, and F10 when only F10 is.
+  int best = kNone;
+  int best_count = -1;
+  for (const auto& [id, grab] : grabs_) {
+    if (grab.code != code || (grab.modifiers & ~held) != 0) continue;
+    const int count = std::popcount(grab.modifiers);
+    if (count > best_count) {
+      best = id;
+      best_count = count;
+    }
+  }
+  return best;
 }
 
 bool X11HotkeyRegistry::TakeRepeatPressLocked(const XKeyEvent& release) {
@@ -157,7 +221,7 @@ std::vector<int> X11HotkeyRegistry::TakePresses() {
   std::vector<int> presses;
   if (!display_) return presses;
   Display* d = display_.get();
-  const unsigned int relevant = ControlMask | ShiftMask | alt_mask_;
+  const unsigned int relevant = ControlMask | ShiftMask | alt_mask_ | super_mask_;
   bool let_go = false;
   do {
     let_go = false;
@@ -177,12 +241,9 @@ std::vector<int> X11HotkeyRegistry::TakePresses() {
       // the window with the focus. Seeing releases without the grab, it lets go at once.
       let_go = let_go || xi_opcode_ >= 0;
       if (held_.contains(code)) continue;  // a repeat of a key already reported
-      for (const auto& [id, grab] : grabs_) {
-        if (grab.code == code && grab.modifiers == (event.xkey.state & relevant)) {
-          held_.insert(code);
-          presses.push_back(id);
-          break;
-        }
+      if (const int id = HotkeyOfLocked(code, event.xkey.state & relevant); id != kNone) {
+        held_.insert(code);
+        presses.push_back(id);
       }
     }
     if (let_go) {

@@ -13,6 +13,9 @@ namespace qs::x11 {
 
 // Global hotkeys as passive key grabs on the root window of a connection of its own, one grab
 // per NumLock/CapsLock variant. A combination another client grabbed fails with BadAccess.
+// Each hotkey is grabbed as well with every combination of the modifiers it does not use
+// (Shift, Ctrl, Alt, Super), so that it fires while a script or the user holds one of them;
+// a press then goes to the hotkey with the most of its own modifiers held.
 // Presses arrive as events on that connection: Descriptor() is its socket.
 //
 // One physical press is one press, however long the key is held: a held key auto-repeats, and
@@ -45,10 +48,17 @@ class X11HotkeyRegistry : public HotkeyRegistry {
  private:
   struct Grab {
     KeyCode code = 0;
-    unsigned int modifiers = 0;  // X modifier mask
+    unsigned int modifiers = 0;       // X modifier mask of the hotkey itself
+    std::vector<unsigned int> masks;  // every combination grabbed for it
   };
-  void UngrabLocked(const Grab& grab);
+  static constexpr int kNone = -1;
+  // Ungrabs what `grab` holds and no other hotkey holds too.
+  void UngrabLocked(int id, const Grab& grab);
   std::vector<unsigned int> LockVariantsLocked() const;
+  // The lock variants of every non-empty combination of the modifiers not in `own`.
+  std::vector<unsigned int> HeldVariantsLocked(unsigned int own) const;
+  // The id of the hotkey a press of `code` with the modifiers `held` is; kNone for none.
+  int HotkeyOfLocked(KeyCode code, unsigned int held) const;
   // True when `release` and the press queued right after it are one auto-repeat; takes the press.
   bool TakeRepeatPressLocked(const XKeyEvent& release);
   // Asks for the raw key releases of every keyboard, which arrive while others have the keyboard.
@@ -60,6 +70,7 @@ class X11HotkeyRegistry : public HotkeyRegistry {
   DisplayPtr display_;
   unsigned int alt_mask_ = Mod1Mask;
   unsigned int num_lock_mask_ = 0;
+  unsigned int super_mask_ = 0;
   std::map<int, Grab> grabs_;
   std::set<KeyCode> held_;         // grabbed keys pressed and not yet released
   bool repeats_as_pairs_ = false;  // the server sends repeats as release and press pairs
