@@ -4,6 +4,23 @@
 
 namespace qs {
 
+StepEditorActions::StepEditorActions(EditorKind kind, ControlModel& controls, ScriptList& list,
+                                     MessageBoxPort& messages)
+    : kind_(kind), controls_(controls), list_(list), messages_(messages) {
+  if (kind_ != EditorKind::Advanced) return;
+  // 修改 writes the box's text over the selected row: a box left showing another row would
+  // overwrite this one with that row's line.
+  selection_listener_ = list_.Subscribe([this](const ScriptListChange& change) {
+    if (change.kind == ScriptListChange::ScrollTarget) return;
+    if (change.kind == ScriptListChange::RowText && change.row != list_.SelectedRow()) return;
+    ShowSelectedLine(controls_, list_);
+  });
+}
+
+StepEditorActions::~StepEditorActions() {
+  if (selection_listener_ >= 0) list_.Unsubscribe(selection_listener_);
+}
+
 bool StepEditorActions::Handle(const std::string& control) {
   const bool advanced = kind_ == EditorKind::Advanced;
   if (control == "按钮_插入") {
@@ -14,7 +31,6 @@ bool StepEditorActions::Handle(const std::string& control) {
     ClearEditorFields(controls_, kind_);
   } else if (control == "按钮_删除单行脚本") {
     DeleteSelectedLine(list_);
-    if (advanced) ShowSelectedLine(controls_, list_);
   } else if (control == "按钮_清除脚本") {
     list_.Clear();
   } else if (control == "组合框_控制") {
@@ -23,7 +39,6 @@ bool StepEditorActions::Handle(const std::string& control) {
     QuickKeyChosen(controls_);
   } else if (advanced && (control == "按钮_上移脚本" || control == "按钮_下移脚本")) {
     MoveSelectedLine(list_, control == "按钮_上移脚本" ? -1 : 1);
-    ShowSelectedLine(controls_, list_);
   } else if (advanced && control == "组合框_跳转_子脚本") {
     ColourActionChosen(controls_);
   } else if (advanced && control == "组合框_跳转_子脚本1") {
@@ -31,7 +46,7 @@ bool StepEditorActions::Handle(const std::string& control) {
   } else if (advanced && control == "按钮1") {
     ModifySelectedLine(list_, controls_.Text("编辑框_脚本内容"));
   } else if (advanced && control == "超级列表框_脚本编辑") {
-    ShowSelectedLine(controls_, list_);
+    ShowSelectedLine(controls_, list_);  // a click on the row already selected shows its line again
   } else {
     return false;
   }

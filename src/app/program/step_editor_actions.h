@@ -17,8 +17,12 @@ class StepEditorActions {
  public:
   static constexpr char kCaption[] = "青梭提示";
 
-  StepEditorActions(EditorKind kind, ControlModel& controls, ScriptList& list, MessageBoxPort& messages)
-      : kind_(kind), controls_(controls), list_(list), messages_(messages) {}
+  // The advanced editor's 编辑框_脚本内容 follows its list's selected row from then on, whoever
+  // moves it (a click, a single step on its thread, insert, delete, moves, an import).
+  StepEditorActions(EditorKind kind, ControlModel& controls, ScriptList& list, MessageBoxPort& messages);
+  ~StepEditorActions();
+  StepEditorActions(const StepEditorActions&) = delete;
+  StepEditorActions& operator=(const StepEditorActions&) = delete;
 
   // Carries out the editor operation of `control` and returns true, or returns false when
   // the control is none of the editor's. After a failed check of an insert the message has
@@ -34,6 +38,7 @@ class StepEditorActions {
   ScriptList& list_;
   MessageBoxPort& messages_;
   std::string focus_;
+  int selection_listener_ = -1;
 };
 
 }  // namespace qs
