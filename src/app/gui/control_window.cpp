@@ -12,12 +12,14 @@
 #include "app/gui/qt_text.h"
 #include "app/gui/run_log_binder.h"
 #include "app/gui/script_list_binder.h"
+#include "app/gui/window_accessibility.h"
 #include "app/gui/window_builder.h"
 
 namespace qs {
 
 ControlWindow::ControlWindow(const WindowSpec& spec, ControlModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(model), id_(ToQString(spec.id)) {
+  InstallWindowAccessibility();
   setObjectName(id_);
   setWindowTitle(ToQString(spec.title));
   setAccessibleName(spec.title.empty() ? id_ : ToQString(spec.title));

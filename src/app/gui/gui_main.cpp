@@ -4,6 +4,7 @@
 
 #include "app/gui/program_windows.h"
 #include "app/gui/qt_message_boxes.h"
+#include "app/gui/qt_translations.h"
 #include "app/gui/termination_signals.h"
 #include "app/program/program.h"
 
@@ -19,6 +20,7 @@ int RunGui(int& argc, char** argv, PlatformServices& platform, SoundPlayer& soun
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);  // the main window's close ends the program, not the debug window's
   RegisterGuiResources();
+  InstallChineseQtTranslations(app);  // without them Qt's dialogs stay in English, nothing more
 
   TerminationSignals signals_in;
   QtMessageBoxes messages;
