@@ -106,6 +106,9 @@ class PlatformServices {
   virtual void Repaint(WindowHandle window) = 0;
 
   virtual std::unique_ptr<HotkeyRegistry> CreateHotkeys() = 0;
+  // The hotkey modifiers (kHotkeyCtrl, kHotkeyShift, kHotkeyAlt) whose keys are down now, by
+  // the user's hand or any program's.
+  virtual int ModifierKeysDown() = 0;
 
   // What the screen shows; `region` (clipped to the screen) or the whole screen. Empty
   // when nothing of the region is on the screen.

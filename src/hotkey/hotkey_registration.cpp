@@ -58,8 +58,8 @@ void ProgramHotkeys::RegisterHotkeys(const std::filesystem::path& config) {
   std::string failed;
   for (std::size_t i = 0; i < kHotkeyCommandCount; ++i) {
     const int id = next_id_++;
-    const bool registered =
-        registry_.Register(id, HotkeyModifierFlags(settings[i].modifier), HotkeyKeyCode(settings[i].key));
+    modifiers_[i] = HotkeyModifierFlags(settings[i].modifier);
+    const bool registered = registry_.Register(id, modifiers_[i], HotkeyKeyCode(settings[i].key));
     ids_[i] = registered ? id : 0;
     if (!registered && i < kFailureNames.size()) failed += kFailureNames[i];
   }

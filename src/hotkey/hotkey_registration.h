@@ -51,6 +51,8 @@ class ProgramHotkeys {
   std::optional<HotkeyCommand> CommandOf(int id) const;
   // The id a command is registered under; 0 when its registration failed or none was made.
   int IdOf(HotkeyCommand command) const { return ids_[static_cast<std::size_t>(command)]; }
+  // The modifier flags (kHotkeyCtrl, ...) of a command's hotkey as last read; 0 before that.
+  int ModifiersOf(HotkeyCommand command) const { return modifiers_[static_cast<std::size_t>(command)]; }
 
   // The display texts ("Ctrl+F11") of the two monitors' hotkeys, for the captions the monitors
   // set; the fallbacks until the first registration.
@@ -62,6 +64,7 @@ class ProgramHotkeys {
   ControlModel& controls_;
   std::function<void(const std::string&)> set_script_text_;
   std::array<int, kHotkeyCommandCount> ids_{};
+  std::array<int, kHotkeyCommandCount> modifiers_{};
   int next_id_ = kFirstId;
   std::string failure_text_;  // the status text of the last failure, while it may still show
   mutable std::mutex texts_mutex_;

@@ -1,6 +1,7 @@
 #include "runner/script_controller.h"
 
 #include "core/number_text.h"
+#include "runner/modifier_release.h"
 #include "runner/run_script.h"
 
 namespace qs {
@@ -55,7 +56,7 @@ bool ScriptController::ChecksPassForStart() {
   return true;
 }
 
-void ScriptController::StartStopScript() {
+void ScriptController::StartStopScript(int release_first) {
   if (env_.controls.Text(kStartStop).find("执行脚本") == std::string::npos) {
     StopScript();  // a run is going on: this press stops it
     return;
@@ -81,11 +82,11 @@ void ScriptController::StartStopScript() {
     std::lock_guard finished_lock(finished_mutex_);
     ++main_threads_;
   }
-  main_thread_ =
-      std::jthread([this, previous = std::move(main_thread_), passes, seconds](std::stop_token stop) mutable {
+  main_thread_ = std::jthread(
+      [this, previous = std::move(main_thread_), passes, seconds, release_first](std::stop_token stop) mutable {
         // The previous run ends within the stop latency; it releases what it held first.
         if (previous.joinable()) previous.join();
-        if (!stop.stop_requested()) MainRunnerThread(stop, passes, seconds);
+        if (!stop.stop_requested()) MainRunnerThread(stop, passes, seconds, release_first);
         {
           std::lock_guard finished_lock(finished_mutex_);
           --main_threads_;
@@ -94,7 +95,8 @@ void ScriptController::StartStopScript() {
       });
 }
 
-void ScriptController::MainRunnerThread(std::stop_token stop, int passes, int seconds) {
+void ScriptController::MainRunnerThread(std::stop_token stop, int passes, int seconds, int release_first) {
+  if (!WaitForModifiersUp(env_.platform, env_.log, stop, release_first)) return;
   RunSession session{env_, stop, main_held_};
   RunTopLevel(session, RunMode::Main, passes, seconds);
 }

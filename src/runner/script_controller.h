@@ -26,7 +26,10 @@ class ScriptController {
   ScriptController(const ScriptController&) = delete;
   ScriptController& operator=(const ScriptController&) = delete;
 
-  void StartStopScript();
+  // `release_first`: the modifiers (kHotkeyCtrl, ...) of the hotkey that pressed it. A run it
+  // starts waits until the user has let go of them, at most 1 s, so that the run's first click
+  // or key does not arrive as Ctrl+click.
+  void StartStopScript(int release_first = 0);
   void StopScript();
   void SingleStep();
   void AdvancedSingleStep();
@@ -51,7 +54,7 @@ class ScriptController {
   // Asks the main run to end; returns at once. Call with threads_mutex_ held.
   void RequestMainStop();
   void StartSingleStep(RunMode mode);
-  void MainRunnerThread(std::stop_token stop, int passes, int seconds);
+  void MainRunnerThread(std::stop_token stop, int passes, int seconds, int release_first);
   std::string IdleCaption() const;
 
   RunnerEnvironment& env_;

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
@@ -21,6 +23,10 @@ class ControllerTest : public RunnerTest {
     controller.StartStopScript();
   }
   bool Running() const { return controls.Text("按钮_脚本开始停止") == "停止脚本(Shift+F10)"; }
+  int CountOf(const std::string& message) const {
+    const auto log = LogMessages();
+    return static_cast<int>(std::count(log.begin(), log.end(), message));
+  }
 };
 
 TEST_F(ControllerTest, StartChecksRefuseWithTheirMessages) {
@@ -186,6 +192,47 @@ TEST_F(ControllerTest, RunSecondsComeFromTheSecondsBox) {
   controller.WaitForMainRun();
   EXPECT_GE(Clock::now() - started, 1s);
   EXPECT_EQ(Status(), "  脚本结束");
+}
+
+// Ctrl+F10 starts the run while the user's Ctrl is still down: the run's first click would
+// reach the target as Ctrl+click. It waits for the hotkey's modifiers to go up, 1 s at most.
+TEST_F(ControllerTest, ARunStartedByAHotkeyWaitsForItsModifiersToGoUp) {
+  SetMainScript({"鼠标:左键单击"});
+  controls.SetChecked("单选框_循环次", true);
+  controls.SetText("编辑框_循环次", "1");
+  const auto clicks = [&] {
+    const std::vector<SimInput> all = Inputs();
+    return std::count_if(all.begin(), all.end(), [](const SimInput& i) { return i.kind == SimInputKind::ButtonDown; });
+  };
+  const char* kWentOn = "快捷键的修饰键1秒内没有松开,照常开始";
+
+  desktop->SetModifierKeysDown(kHotkeyCtrl | kHotkeyShift);
+  controller.StartStopScript(kHotkeyCtrl);
+  std::this_thread::sleep_for(200ms);  // a window in which a click would have come
+  EXPECT_EQ(clicks(), 0) << "not while Ctrl is down";
+  desktop->SetModifierKeysDown(kHotkeyShift);  // a modifier not of the hotkey does not count
+  controller.WaitForMainRun();
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(CountOf(kWentOn), 0);
+
+  // Held on: the run goes on after the limit and says so.
+  desktop->SetModifierKeysDown(kHotkeyCtrl);
+  const auto started = Clock::now();
+  controller.StartStopScript(kHotkeyCtrl);
+  controller.WaitForMainRun();
+  EXPECT_GE(Clock::now() - started, 1s);
+  EXPECT_EQ(clicks(), 2);
+  EXPECT_EQ(CountOf(kWentOn), 1);
+
+  // A stop ends the wait, and nothing is sent; a start by the button waits for nothing.
+  controller.StartStopScript(kHotkeyCtrl);
+  controller.StartStopScript();
+  controller.WaitForMainRun();
+  EXPECT_EQ(clicks(), 2);
+  EXPECT_EQ(Status(), "  脚本已停止");
+  controller.StartStopScript();
+  controller.WaitForMainRun();
+  EXPECT_EQ(clicks(), 3);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 namespace {
 
 constexpr std::size_t kShownCharacters = 100;
+// Shift, Lock, Control and Mod1 to Mod5 of an event's state; the rest are pointer buttons.
+constexpr unsigned int kModifierBits =
+    ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
 
 // The server going away is one of the target's ordinary ends; the event lines are flushed already.
 int OnConnectionLost(Display*) { std::exit(0); }
@@ -113,11 +116,17 @@ int RunWindow(Display* display, const target::Options& options, const qs::Image&
         break;
       case ButtonPress:
       case ButtonRelease:
-        out.Write(line.Add("type", event.type == ButtonPress ? "button-press" : "button-release")
-                      .Add("x", event.xbutton.x)
-                      .Add("y", event.xbutton.y)
-                      .Add("button", static_cast<long long>(event.xbutton.button))
-                      .Add("synthetic", synthetic));
+        line.Add("type", event.type == ButtonPress ? "button-press" : "button-release")
+            .Add("x", event.xbutton.x)
+            .Add("y", event.xbutton.y)
+            .Add("button", static_cast<long long>(event.xbutton.button))
+            .Add("synthetic", synthetic);
+        // Modifiers held with the click (a Ctrl+click is not a click), named only when there
+        // are some, so that a plain click's line stays as it always was.
+        if (const unsigned int held = event.xbutton.state & kModifierBits; held != 0) {
+          line.Add("modifiers", static_cast<long long>(held));
+        }
+        out.Write(line);
         break;
       case KeyPress:
       case KeyRelease: {

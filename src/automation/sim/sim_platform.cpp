@@ -53,6 +53,16 @@ class SimHotkeyRegistry : public HotkeyRegistry {
   std::shared_ptr<SimulatedDesktop> desktop_;
 };
 
+void SimulatedDesktop::SetModifierKeysDown(int modifiers) {
+  std::lock_guard lock(mutex_);
+  modifier_keys_down_ = modifiers;
+}
+
+int SimulatedDesktop::ModifierKeysDown() {
+  std::lock_guard lock(mutex_);
+  return modifier_keys_down_;
+}
+
 std::vector<WindowHandle> SimulatedDesktop::TopLevelWindows() {
   std::lock_guard lock(mutex_);
   std::vector<WindowHandle> ids;

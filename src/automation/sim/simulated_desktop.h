@@ -122,6 +122,8 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   // A key combination pressed on the desktop: queued for the hotkey registry holding it.
   // False when nobody holds it.
   bool PressHotkey(int modifiers, int vk);
+  // The modifier keys the user holds (hotkey modifier flags), as ModifierKeysDown reports them.
+  void SetModifierKeysDown(int modifiers);
 
   // PlatformServices
   std::shared_ptr<AutomationPlugin> CreateAutomation() override;
@@ -140,6 +142,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
+  int ModifierKeysDown() override;
   Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) override;
 
  private:
@@ -180,6 +183,7 @@ class SimulatedDesktop : public PlatformServices, public std::enable_shared_from
   std::map<WindowHandle, int> repaints_;
   std::map<std::pair<int, int>, HotkeyHolder> hotkeys_;     // (modifiers, vk) -> holder
   std::map<const void*, std::vector<int>> hotkey_presses_;  // per registry, oldest first
+  int modifier_keys_down_ = 0;
 };
 
 }  // namespace qs

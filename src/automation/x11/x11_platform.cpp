@@ -1,5 +1,7 @@
 #include "automation/x11/x11_platform.h"
 
+#include <X11/keysym.h>
+
 #include "automation/x11/x11_automation.h"
 #include "automation/x11/x11_hotkeys.h"
 #include "automation/x11/x11_keymap.h"
@@ -194,6 +196,23 @@ void X11Platform::Repaint(WindowHandle window) {
 
 std::unique_ptr<HotkeyRegistry> X11Platform::CreateHotkeys() {
   return std::make_unique<X11HotkeyRegistry>(OpenDisplay(binding_->DisplayName()));
+}
+
+int X11Platform::ModifierKeysDown() {
+  std::lock_guard lock(mutex_);
+  Display* d = display_.get();
+  char keys[32] = {};
+  XQueryKeymap(d, keys);
+  // By the keys themselves rather than the modifier state: a hand on a key is what counts.
+  const auto down = [&](KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(d, keysym);
+    return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+  };
+  int modifiers = kHotkeyNoModifier;
+  if (down(XK_Control_L) || down(XK_Control_R)) modifiers |= kHotkeyCtrl;
+  if (down(XK_Shift_L) || down(XK_Shift_R)) modifiers |= kHotkeyShift;
+  if (down(XK_Alt_L) || down(XK_Alt_R) || down(XK_Meta_L)) modifiers |= kHotkeyAlt;
+  return modifiers;
 }
 
 Image X11Platform::CaptureScreen(std::optional<ScreenRect> region) {

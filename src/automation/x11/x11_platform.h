@@ -38,6 +38,7 @@ class X11Platform : public PlatformServices {
   void InvertFrame(WindowHandle window) override;
   void Repaint(WindowHandle window) override;
   std::unique_ptr<HotkeyRegistry> CreateHotkeys() override;
+  int ModifierKeysDown() override;
   Image CaptureScreen(std::optional<ScreenRect> region = std::nullopt) override;
 
   const std::string& DisplayName() const { return binding_->DisplayName(); }
