@@ -21,20 +21,28 @@ std::string AsciiUpper(std::string text) {
 
 // The messages of a condition in the wrong form, as users have always seen them: each
 // condition words the missing comma its own way.
-MonitorMessage NoBarMessage(int n) {
+// The log line names the condition; where the message does not say why, the line does.
+std::string FormErrorLine(int n, const char* why = "") {
+  std::string line = "找色条件";
+  line += std::to_string(n);
+  line += "格式有错误";
+  return line + why;
+}
+
+MonitorMessage NoBarMessage(int n, bool empty) {
   std::string text = "条件";
   text += std::to_string(n);
   text += "格式有错误#1！";
-  return {text, "青梭提示", MessageIcon::None};
+  return {text, "青梭提示", MessageIcon::None, FormErrorLine(n, empty ? ":条件是空的" : ":缺少\"|\"")};
 }
 
 MonitorMessage NoCommaMessage(int n) {
-  if (n == 1) return {"条件1格式有错误#1！", "青梭提示", MessageIcon::None};
-  if (n == 2) return {"条件2格式有错误#2！", "", MessageIcon::None};
+  if (n == 1) return {"条件1格式有错误#1！", "青梭提示", MessageIcon::None, FormErrorLine(n)};
+  if (n == 2) return {"条件2格式有错误#2！", "", MessageIcon::None, FormErrorLine(n)};
   std::string text = "条件格式有错误#";
   text += std::to_string(n);
   text += "！";
-  return {text, "", MessageIcon::None};
+  return {text, "", MessageIcon::None, FormErrorLine(n)};
 }
 
 class ColourProbe : public MonitorProbe {
@@ -53,14 +61,8 @@ class ColourProbe : public MonitorProbe {
     for (int n = 1; n <= 4; ++n) {
       if (!env_.controls.Checked(ConditionControl("选择框_", "找色", "条件", n))) continue;
       const std::string text = env_.controls.Text(Condition(n));
-      if (text.find('|') == std::string::npos) return NoBarMessage(n);
-      if (PieceOf(text, "|", 1).find(',') == std::string::npos) {
-        std::string line = "找色条件";
-        line += std::to_string(n);
-        line += "格式有错误";
-        env_.log.LogLine(line);
-        return NoCommaMessage(n);
-      }
+      if (text.find('|') == std::string::npos) return NoBarMessage(n, text.empty());
+      if (PieceOf(text, "|", 1).find(',') == std::string::npos) return NoCommaMessage(n);
     }
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "runner/input_steps.h"
+#include "runner/modifier_release.h"
 #include "runner/run_script.h"
 #include "runner/sub_script.h"
 
@@ -66,7 +67,7 @@ std::string Monitor::Control(const char* prefix, const char* purpose, int n) con
   return ConditionControl(prefix, texts_.what, purpose, n);
 }
 
-void Monitor::StartStop() {
+void Monitor::StartStop(int release_first) {
   if (env_.controls.Text(button_).find(texts_.what + "开始") == std::string::npos) {
     Stop();  // the caption says it runs: this press stops it
     return;
@@ -76,7 +77,7 @@ void Monitor::StartStop() {
     return;
   }
   if (auto refusal = probe_->CheckBeforeStart()) {
-    env_.messages.ShowMessage(refusal->text, refusal->caption, refusal->icon);
+    Refuse(*refusal);
     return;
   }
   std::lock_guard lock(mutex_);
@@ -86,11 +87,16 @@ void Monitor::StartStop() {
   env_.controls.SetText(button_, CaptionLocked(texts_.running_word));
   running_.store(true);
   env_.SetStatus("  开始" + texts_.what);
-  thread_ = std::jthread([this, previous = std::move(thread_)](std::stop_token stop) mutable {
+  thread_ = std::jthread([this, previous = std::move(thread_), release_first](std::stop_token stop) mutable {
     // The previous thread ends within the stop latency and releases what its scripts held.
     if (previous.joinable()) previous.join();
-    if (!stop.stop_requested()) Loop(stop);
+    if (!stop.stop_requested()) Loop(stop, release_first);
   });
+}
+
+void Monitor::Refuse(const MonitorMessage& why) {
+  if (!why.log.empty()) env_.log.LogLine(why.log);
+  env_.messages.ShowMessage(why.text, why.caption, why.icon);
 }
 
 void Monitor::ShowStopped() {
@@ -138,7 +144,7 @@ bool Monitor::Pause(std::chrono::milliseconds duration, const std::stop_token& s
   return SleepUnlessStopped(duration, stop);
 }
 
-void Monitor::Loop(std::stop_token stop) {
+void Monitor::Loop(std::stop_token stop, int release_first) {
   // Searches and message boxes on this thread end as soon as the monitor is stopped.
   const InterruptionScope interruption(stop);
   RunSession session{env_, stop, held_};
@@ -148,10 +154,13 @@ void Monitor::Loop(std::stop_token stop) {
   env_.automation.Set(env_.platform.CreateAutomation());
   const auto plugin = env_.automation.Get();
   if (auto failure = probe_->Prepare(plugin.get())) {
+    // Said while the monitor still counts as running: ending first would stop this very thread,
+    // and a stopped thread's box closes before anyone sees it. A stop during the box ends both.
+    Refuse(*failure);
     EndItself(stop);
-    env_.messages.ShowMessage(failure->text, failure->caption, failure->icon);
     return;
   }
+  if (!WaitForModifiersUp(env_.platform, env_.log, stop, release_first)) return;
   RunPasses(session);
   // Scripts that were stopped released what they held; this catches a stop between two steps.
   if (auto current = env_.automation.Get()) held_.ReleaseAll(*current);

@@ -35,8 +35,9 @@ class Monitor {
   Monitor& operator=(const Monitor&) = delete;
 
   // The button and the hotkey: stops the monitor when the caption says it runs, starts it
-  // otherwise (unless no window is bound or the probe refuses; then a message says why).
-  void StartStop();
+  // otherwise (unless no window is bound or the probe refuses; then a message says why). A
+  // hotkey gives its modifiers: the first pass waits until they are let go (WaitForModifiersUp).
+  void StartStop(int release_first = 0);
   // Sets the stopped caption and status and asks the thread to end; returns at once.
   void Stop();
   // Stops (a running monitor shows it has stopped) and waits for the thread: for the end of
@@ -51,7 +52,7 @@ class Monitor {
   const std::string& Button() const { return button_; }
 
  private:
-  void Loop(std::stop_token stop);
+  void Loop(std::stop_token stop, int release_first);
   void RunPasses(RunSession& session);
   bool Ticked(int n) const;
   // Holds in `frame` what condition `n` reads, with what the ticked conditions after it read
@@ -63,6 +64,8 @@ class Monitor {
   // first; then it writes nothing.
   void EndItself(const std::stop_token& stop);
   bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop) const;
+  // Logs why the monitor cannot start or go on and shows its message box.
+  void Refuse(const MonitorMessage& why);
   // Call with mutex_ held.
   void ShowStopped();
   std::string CaptionLocked(const std::string& word) const;

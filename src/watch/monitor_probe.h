@@ -27,6 +27,8 @@ struct MonitorMessage {
   std::string text;
   std::string caption;  // empty: the box's own default caption
   MessageIcon icon = MessageIcon::None;
+  // The run log's line for it: which condition is at fault and why; empty: none.
+  std::string log;
 };
 
 // What differs between the two monitors besides their probe.

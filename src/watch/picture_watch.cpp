@@ -18,6 +18,10 @@ namespace {
 constexpr const char* kCaption = "青梭提示!";
 constexpr int kWholeScreenEdge = 2000;
 
+MonitorMessage RectangleMessage(const std::string& text) {
+  return MonitorMessage{text, kCaption, MessageIcon::None, "找图范围有错误:" + text};
+}
+
 class PictureProbe : public MonitorProbe {
  public:
   explicit PictureProbe(RunnerEnvironment& env)
@@ -41,7 +45,12 @@ class PictureProbe : public MonitorProbe {
         std::string message = n == 1 ? "图片:" : "图片";
         message += name;
         message += "没找到";
-        return MonitorMessage{message, kCaption, MessageIcon::Error};
+        std::string log = "找图条件";
+        log += std::to_string(n);
+        log += ":图片";
+        log += name;
+        log += "没找到,找图没有开始";
+        return MonitorMessage{message, kCaption, MessageIcon::Error, log};
       }
     }
     return std::nullopt;
@@ -57,8 +66,8 @@ class PictureProbe : public MonitorProbe {
     y2_ = ReadTruncatedInt(c.Text("编辑框_右下Y"));
     if (x2_ == 0) x2_ = kWholeScreenEdge;
     if (y2_ == 0) y2_ = kWholeScreenEdge;
-    if (x2_ <= x1_) return MonitorMessage{"右下横坐标不能≤右上横坐标", kCaption, MessageIcon::None};
-    if (y2_ <= y1_) return MonitorMessage{"右下纵坐标不能≤右上纵坐标", kCaption, MessageIcon::None};
+    if (x2_ <= x1_) return RectangleMessage("右下横坐标不能≤右上横坐标");
+    if (y2_ <= y1_) return RectangleMessage("右下纵坐标不能≤右上纵坐标");
     return std::nullopt;
   }
 

@@ -6,10 +6,12 @@
 
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/settings_file.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
 #include "script/script_file.h"
 #include "support/temp_dir.h"
+#include "watch/monitor_probe.h"
 
 namespace qs::test {
 namespace {
@@ -84,6 +86,29 @@ TEST_F(ProgramMonitorsTest, TheCaptionsReadTheHotkeyTextsAndTheSwatchHearsTheCol
   EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Alt+1)");
   monitors.StartStopImageWatch();
   EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Alt+2)");
+}
+
+// An unticked condition's row is greyed out from the start, after the settings file ticks
+// some, and after any tick, not only after a click on a tick box.
+TEST_F(ProgramMonitorsTest, ConditionRowsFollowTheirTicksFromTheStartAndAfterASettingsLoad) {
+  const ControlModel& c = program.Controls();
+  for (const char* what : {"找色", "找图"}) {
+    for (int n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(std::string(what) + std::to_string(n));
+      EXPECT_FALSE(c.Enabled(ConditionControl("编辑框_", what, "触发条件", n)));
+      EXPECT_EQ(c.Colour(ConditionControl("标签_", what, "执行", n)), 0x808080u);
+    }
+  }
+  const std::filesystem::path config = data.Path() / "config.ini";
+  program.Controls().SetChecked("选择框_找图条件3", true);
+  ASSERT_TRUE(SaveSettings(config, program.Controls()));
+  program.Controls().SetChecked("选择框_找图条件3", false);
+  ASSERT_FALSE(c.Enabled("编辑框_找图触发条件3"));
+  ASSERT_TRUE(LoadSettings(config, program.Controls()));
+  EXPECT_TRUE(c.Enabled("编辑框_找图触发条件3"));
+  EXPECT_TRUE(c.Enabled("按钮_找图条件脚本3"));
+  EXPECT_EQ(c.Colour("标签_找图循环3"), 0x000000u);
+  EXPECT_FALSE(c.Enabled("编辑框_找图触发条件2"));
 }
 
 }  // namespace

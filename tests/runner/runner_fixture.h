@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/sim/simulated_desktop.h"
+#include "core/interruption.h"
 #include "core/main_window_controls.h"
 #include "runner/run_script.h"
 #include "runner/runner_environment.h"
@@ -32,12 +33,14 @@ class RecordingMessages : public MessageBoxPort {
  public:
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
     std::lock_guard lock(mutex);
-    shown.push_back({text, caption, icon});
+    shown.push_back({text, caption, icon, InterruptionRequested()});
   }
   struct Shown {
     std::string text;
     std::string caption;
     MessageIcon icon;
+    // Asked for by a worker already stopped: the program's boxes close at once then, unseen.
+    bool cut_short = false;
   };
   std::mutex mutex;
   std::vector<Shown> shown;

@@ -76,6 +76,22 @@ TEST_F(ColourWatchTest, EachOutcomeLogsWhatItSawAndActsOnEveryPassItHolds) {
   }
 }
 
+// Ctrl+F11 starts the monitor while the user's Ctrl is down: its first click would arrive as a
+// Ctrl+click. Its first pass waits until that modifier is let go.
+TEST_F(ColourWatchTest, AMonitorStartedByAHotkeyWaitsForItsModifiersToGoUp) {
+  SetCondition("找色", 1, "120,85|FF8800", 1);  // fires on every pass
+  SetMouse("找色", 1, 0);
+  desktop->SetModifierKeysDown(kHotkeyCtrl);
+  auto monitor = Make();
+  monitor->StartStop(kHotkeyCtrl);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a window in which a pass would have come
+  EXPECT_TRUE(InputsOf(SimInputKind::ButtonDown).empty()) << "not while Ctrl is down";
+  EXPECT_TRUE(LogMessages().empty());
+  desktop->SetModifierKeysDown(kHotkeyNoModifier);
+  EXPECT_TRUE(WaitUntil([&] { return !InputsOf(SimInputKind::ButtonDown).empty(); }));
+  monitor->Shutdown();
+}
+
 TEST_F(ColourWatchTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|FF8800");
@@ -218,11 +234,11 @@ TEST_F(ColourWatchTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMonito
     const char* text;
     const char* message;
     const char* caption;
-    const char* log;  // "" for none
+    const char* log;
   };
   const std::vector<Case> cases{
-      {1, "", "条件1格式有错误#1！", "青梭提示", ""},
-      {2, "120,85", "条件2格式有错误#1！", "青梭提示", ""},
+      {1, "", "条件1格式有错误#1！", "青梭提示", "找色条件1格式有错误:条件是空的"},
+      {2, "120,85", "条件2格式有错误#1！", "青梭提示", "找色条件2格式有错误:缺少\"|\""},
       {1, "120|FF0000", "条件1格式有错误#1！", "青梭提示", "找色条件1格式有错误"},
       {2, "120|FF0000", "条件2格式有错误#2！", "", "找色条件2格式有错误"},
       {3, "100|FF0000", "条件格式有错误#3！", "", "找色条件3格式有错误"},
@@ -237,16 +253,15 @@ TEST_F(ColourWatchTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMonito
     auto monitor = Make();
     monitor->StartStop();
     ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return !monitor->Running(); })) << "answered, it ends by itself";
     monitor->Shutdown();
-    EXPECT_FALSE(monitor->Running());
     EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
     EXPECT_EQ(Status(), "  找色已停止");
     std::lock_guard lock(messages.mutex);
     EXPECT_EQ(messages.shown[0].text, c.message);
     EXPECT_EQ(messages.shown[0].caption, c.caption);
-    const auto log = LogMessages();
-    EXPECT_EQ(log, std::string(c.log).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.log})
-        << "and nothing was probed";
+    EXPECT_FALSE(messages.shown[0].cut_short) << "the box is shown before the monitor ends";
+    EXPECT_EQ(LogMessages(), std::vector<std::string>{c.log}) << "and nothing was probed";
   }
   // Conditions that are not ticked are not checked.
   Reset();

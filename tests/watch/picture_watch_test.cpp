@@ -69,9 +69,11 @@ TEST_F(PictureWatchTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarting
     int condition;
     const char* pictures;
     const char* message;
+    const char* log;
   };
-  for (const Case& c : {Case{1, "a.bmp|x.bmp", "图片:x.bmp没找到"}, Case{3, "x.bmp|a.bmp", "图片x.bmp没找到"},
-                        Case{2, "A.bmp", "图片A.bmp没找到"}}) {
+  for (const Case& c : {Case{1, "a.bmp|x.bmp", "图片:x.bmp没找到", "找图条件1:图片x.bmp没找到,找图没有开始"},
+                        Case{3, "x.bmp|a.bmp", "图片x.bmp没找到", "找图条件3:图片x.bmp没找到,找图没有开始"},
+                        Case{2, "A.bmp", "图片A.bmp没找到", "找图条件2:图片A.bmp没找到,找图没有开始"}}) {
     SCOPED_TRACE(c.message);
     Reset();
     for (int n = 1; n <= 4; ++n) controls.SetChecked(Name("选择框_", "找图", "条件", n), false);
@@ -85,6 +87,7 @@ TEST_F(PictureWatchTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarting
     EXPECT_EQ(messages.shown[0].text, c.message);
     EXPECT_EQ(messages.shown[0].caption, "青梭提示!");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(LastLogMessage(), c.log) << "the log says which condition";
   }
 }
 
@@ -116,9 +119,14 @@ TEST_F(PictureWatchTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessage)
     ASSERT_TRUE(WaitUntil([&] { return !Shown().empty(); }));
     monitor->Shutdown();
     EXPECT_EQ(Shown(), std::vector<std::string>{c.message});
+    {
+      std::lock_guard lock(messages.mutex);
+      EXPECT_FALSE(messages.shown[0].cut_short) << "the box is shown before the monitor ends";
+    }
     EXPECT_EQ(controls.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
     EXPECT_EQ(Status(), "  找图已停止");
-    EXPECT_TRUE(LogMessages().empty()) << "nothing was searched";
+    EXPECT_EQ(LogMessages(), std::vector<std::string>{"找图范围有错误:" + std::string(c.message)})
+        << "and nothing was searched";
   }
 }
 

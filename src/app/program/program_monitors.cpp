@@ -1,10 +1,21 @@
 #include "app/program/program_monitors.h"
 
 #include "hotkey/hotkey_settings.h"
+#include "watch/condition_rows.h"
 #include "watch/picture_watch.h"
 
 namespace qs {
 namespace {
+
+bool IsConditionTick(const std::string& name) {
+  if (!name.starts_with("选择框_")) return false;  // most changes: the status line, the lists
+  for (const char* what : {"找色", "找图"}) {
+    for (int n = 1; n <= 4; ++n) {
+      if (name == ConditionControl("选择框_", what, "条件", n)) return true;
+    }
+  }
+  return false;
+}
 
 std::function<std::string()> FallbackText(HotkeyCommand command) {
   return [text = HotkeyDisplayText(HotkeyRowOf(command).fallback)] { return text; };
@@ -15,11 +26,19 @@ std::function<std::string()> FallbackText(HotkeyCommand command) {
 ProgramMonitors::ProgramMonitors(RunnerEnvironment& env)
     : colour_(
           MakeColourWatch(env, [this](const std::string& colour, long long value) { ColourShownNow(colour, value); })),
-      picture_(MakePictureWatch(env)) {
+      picture_(MakePictureWatch(env)),
+      controls_(env.controls) {
   SetHotkeyTexts(FallbackText(HotkeyCommand::FindColour), FallbackText(HotkeyCommand::FindPicture));
+  ticks_listener_ = controls_.Subscribe([this](const std::string& name) {
+    if (IsConditionTick(name)) RefreshConditionRows(controls_);
+  });
+  RefreshConditionRows(controls_);
 }
 
-ProgramMonitors::~ProgramMonitors() { Shutdown(); }
+ProgramMonitors::~ProgramMonitors() {
+  controls_.Unsubscribe(ticks_listener_);
+  Shutdown();
+}
 
 void ProgramMonitors::SetHotkeyTexts(std::function<std::string()> colour, std::function<std::string()> picture) {
   colour_->SetHotkeyText(std::move(colour));

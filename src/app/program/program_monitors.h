@@ -14,7 +14,9 @@ namespace qs {
 // The program's two monitors over its runner state: the find-colour monitor (按钮_找色开始停止)
 // and the find-picture monitor (按钮_找图开始停止). Each entry point is what its button and its
 // hotkey call, on the GUI thread (or the command line's), and none waits for a monitor's
-// thread; Shutdown does.
+// thread; Shutdown does. The conditions' rows are enabled and their labels coloured by their
+// tick boxes from the start and after every change of a tick, whoever makes it (a click, the
+// settings file).
 class ProgramMonitors {
  public:
   explicit ProgramMonitors(RunnerEnvironment& env);
@@ -22,9 +24,10 @@ class ProgramMonitors {
   ProgramMonitors(const ProgramMonitors&) = delete;
   ProgramMonitors& operator=(const ProgramMonitors&) = delete;
 
-  void StartStopColourWatch() { colour_->StartStop(); }
+  // `release_first`: the modifiers of the hotkey that pressed it (Monitor::StartStop).
+  void StartStopColourWatch(int release_first = 0) { colour_->StartStop(release_first); }
   void StopColourWatch() { colour_->Stop(); }
-  void StartStopImageWatch() { picture_->StartStop(); }
+  void StartStopImageWatch(int release_first = 0) { picture_->StartStop(release_first); }
   void StopImageWatch() { picture_->Stop(); }
   bool ColourWatchRunning() const { return colour_->Running(); }
   bool ImageWatchRunning() const { return picture_->Running(); }
@@ -46,6 +49,8 @@ class ProgramMonitors {
   ColourShown colour_shown_;  // guarded by listener_mutex_
   std::unique_ptr<Monitor> colour_;
   std::unique_ptr<Monitor> picture_;
+  ControlModel& controls_;
+  int ticks_listener_ = -1;
 };
 
 }  // namespace qs

@@ -3,7 +3,8 @@ colour condition clicks where the target shows its colour and nothing more once 
 button or the hotkey); a transparent picture with an offset clicks the right point of a target
 another window covers; a stop-all lets go of the key a monitor's script holds; and the message a
 monitor shows on every pass stands alone and goes with a stop (the find-picture monitor ends
-once it is answered)."""
+once it is answered); a condition in the wrong form says so in a box and in the log, and leaves
+the monitor stopped."""
 
 import os
 import struct
@@ -293,3 +294,29 @@ class PictureMonitorTest(MonitorCase):
         self.wait_for_caption(program, PICTURE_BUTTON, PICTURE_IDLE)
         wait_for_status(program, "  找图已停止", timeout=10)
         self.assertTrue(holds(lambda: NO_SCRIPT not in program.windows(), QUIET), "no pass comes after the message")
+
+
+class MonitorRefusalTest(MonitorCase):
+    def refused(self, program, button, idle, message, log_line):
+        """Pressing button shows message and logs log_line; once answered the monitor is stopped."""
+        program.press(button)
+        answer_message_box(program, message)
+        self.wait_for_caption(program, button, idle)
+        wait_for_log(program, log_line)
+
+    def test_a_condition_in_the_wrong_form_says_why_and_leaves_the_monitor_stopped(self):
+        sections = {**condition("找色", 1, ""), **condition("找图", 1, "mark.bmp"),
+                    "图片范围": {"左上X": "500", "右下X": "400"}}
+        program, _, _ = self.start_bound(sections, pictures={"mark.bmp": (MARK_SIZE, MARK_SIZE, mark_pixel)})
+        self.refused(program, COLOUR_BUTTON, COLOUR_IDLE, "条件1格式有错误#1！", "找色条件1格式有错误:条件是空的")
+        program.set_text("编辑框_找色触发条件1", "120,85")
+        self.refused(program, COLOUR_BUTTON, COLOUR_IDLE, "条件1格式有错误#1！", '找色条件1格式有错误:缺少"|"')
+        program.set_text("编辑框_找色触发条件1", "120,85|FF0000")
+        program.set_checked("选择框_找色条件2", True)
+        program.set_text("编辑框_找色触发条件2", "100|FF0000")
+        self.refused(program, COLOUR_BUTTON, COLOUR_IDLE, "条件2格式有错误#2！", "找色条件2格式有错误")
+        self.refused(program, PICTURE_BUTTON, PICTURE_IDLE, "右下横坐标不能≤右上横坐标",
+                     "找图范围有错误:右下横坐标不能≤右上横坐标")
+        self.assertEqual(program.text("标签_状态"), "  找图已停止")
+        self.assertFalse(any(message.startswith(("找色条件1,", "找图条件1,")) for message in log_messages(program)),
+                         "nothing was probed")
