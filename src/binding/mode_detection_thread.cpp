@@ -41,11 +41,15 @@ void ModeDetectionThread::Stop() {
 void ModeDetectionThread::Run(std::stop_token stop, const std::shared_ptr<AutomationPlugin>& plugin,
                               WindowHandle window, std::chrono::milliseconds settle) {
   const InterruptionScope scope(stop);  // ends a search, and a message box, at the stop
+  // It takes seconds: the user must see that it works, and how to end it.
+  controls_.SetText(kStatus, kWorkingStatus);
   ModeDetectionResult result = DetectBackgroundMode(*plugin, platform_, window, settle, stop);
   if (result.end == ModeDetectionResult::End::Found && result.reference) picture_.Show(std::move(*result.reference));
   if (const std::string message = ModeDetectionMessage(result); !message.empty()) {
     messages_.ShowMessage(message, kModeDetectionCaption, MessageIcon::None);
   }
+  // A stop-all wrote its own text; an ended detection takes back only its own.
+  if (!stop.stop_requested() && controls_.Text(kStatus) == kWorkingStatus) controls_.SetText(kStatus, kDoneStatus);
   controls_.SetEnabled(kButton, true);
   running_.store(false);
 }

@@ -22,6 +22,10 @@ namespace qs {
 class ModeDetectionThread {
  public:
   static constexpr char kButton[] = "按钮_自动图色模式";
+  // What the status line says while it works, and after it ended by itself.
+  static constexpr char kStatus[] = "标签_状态";
+  static constexpr char kWorkingStatus[] = "  正在检测后台模式,请稍候...(全部停止可取消)";
+  static constexpr char kDoneStatus[] = "  后台模式检测结束";
 
   ModeDetectionThread(PlatformServices& platform, ControlModel& controls, MessageBoxPort& messages,
                       PictureModel& picture);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QLabel>
 #include <QPixmap>
 
@@ -27,6 +28,7 @@ TEST_F(ProgramWindowsTest, ModeDetectionGreysItsButtonUntilItEndsAndShowsTheRefe
 
   BoxCloser closer;
   Click("按钮_自动图色模式");
+  EXPECT_EQ(windows->MainWindow().cursor().shape(), Qt::BusyCursor) << "it shows it is working";
   bool enabled_while_running = false;
   ASSERT_TRUE(PumpUntil([&] {
     if (!closer.texts.empty()) return true;
@@ -36,6 +38,7 @@ TEST_F(ProgramWindowsTest, ModeDetectionGreysItsButtonUntilItEndsAndShowsTheRefe
   EXPECT_FALSE(enabled_while_running) << "the button stays greyed out until the end";
   EXPECT_EQ(closer.texts, std::vector<QString>{"后台图色模式支持模式二"});
   ASSERT_TRUE(PumpUntil([&] { return button->isEnabled(); }));
+  ASSERT_TRUE(PumpUntil([&] { return windows->MainWindow().cursor().shape() == Qt::ArrowCursor; }));
   EXPECT_EQ(box->pixmap().size(), QSize(35, 35));
   EXPECT_EQ(desktop->BoundWindow(), 0u);
   EXPECT_TRUE(Controls().Enabled("按钮_绑定"));

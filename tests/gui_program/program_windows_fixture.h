@@ -66,12 +66,14 @@ class BoxCloser {
     QTimer::singleShot(0, [this] { Poll(); });
   }
   std::vector<QString> texts;
+  std::vector<QWidget*> parents;  // the window each box opened over
 
  private:
   void Poll() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
         texts.push_back(box->text());
+        parents.push_back(box->parentWidget());
         box->button(QMessageBox::Ok)->click();
         return;
       }

@@ -63,6 +63,22 @@ TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebu
   EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "图片"));
 }
 
+// Unticked conditions looked active (enabled, black) after a start with saved settings until a
+// tick box was clicked.
+TEST_F(ProgramWindowsTest, ConditionRowsShowTheirTicksFromTheStart) {
+  std::ofstream(data.Path() / "config.ini", std::ios::binary)
+      << Utf8ToGb18030("[找色操作1]\r\n启动条件=0\r\n[找图操作3]\r\n启动条件=0\r\n");
+  Start();
+  for (const auto& [edit, ticked] : std::vector<std::pair<const char*, bool>>{{"编辑框_找色触发条件1", true},
+                                                                              {"编辑框_找色触发条件2", false},
+                                                                              {"编辑框_找图触发条件3", true},
+                                                                              {"编辑框_找图触发条件4", false}}) {
+    auto* widget = windows->MainWindow().ControlAs<QWidget>(edit);
+    ASSERT_NE(widget, nullptr) << edit;
+    EXPECT_EQ(widget->isEnabled(), ticked) << edit;
+  }
+}
+
 TEST_F(ProgramWindowsTest, TheDebugButtonClosesAndReopensTheWindowAndTheLogGoesWithIt) {
   Start();
   program->Env().log.LogLine("早");
@@ -91,6 +107,7 @@ TEST_F(ProgramWindowsTest, SaveWritesTheSettingsAndAFailedSaveSaysWhy) {
   std::ifstream in(config, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(Utf8ToGb18030("[相似度]\r\n")), std::string::npos) << "GB18030 with CR LF";
+  EXPECT_EQ(Controls().Text("标签_状态"), "  设置已保存");
 
   std::filesystem::remove(config);
   std::filesystem::create_directory(config);  // nothing can be written there, not even by root
@@ -98,6 +115,7 @@ TEST_F(ProgramWindowsTest, SaveWritesTheSettingsAndAFailedSaveSaysWhy) {
   Click("按钮_保存");
   ASSERT_EQ(closer.texts.size(), 1u);
   EXPECT_TRUE(closer.texts[0].startsWith("设置没有保存")) << closer.texts[0].toStdString();
+  EXPECT_EQ(Controls().Text("标签_状态"), "  设置没有保存");
 }
 
 TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInTheDebugWindow) {

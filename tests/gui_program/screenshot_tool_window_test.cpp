@@ -75,6 +75,7 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
   std::vector<std::string> PressAndAnswer(const char* name) {
     BoxCloser closer;
     Press(name);
+    for (QWidget* parent : closer.parents) EXPECT_EQ(parent, tool) << "a box the tool asked for opens over the tool";
     std::vector<std::string> texts;
     for (const QString& text : closer.texts) texts.push_back(text.toStdString());
     return texts;

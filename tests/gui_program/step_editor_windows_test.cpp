@@ -27,6 +27,7 @@ struct SeenBox {
   QString text;
   QString title;
   QMessageBox::Icon icon = QMessageBox::Warning;
+  QWidget* parent = nullptr;  // the window it opened over
 };
 
 class StepEditorWindowsTest : public ProgramWindowsTest {
@@ -84,7 +85,7 @@ class StepEditorWindowsTest : public ProgramWindowsTest {
   void PollBox() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-        boxes.push_back({box->text(), box->windowTitle(), box->icon()});
+        boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->parentWidget()});
         box->button(QMessageBox::Ok)->click();
         return;
       }
@@ -168,6 +169,7 @@ TEST_F(StepEditorWindowsTest, AFailedCheckSaysWhyMovesTheFocusAndKeepsTheFields)
   EXPECT_EQ(boxes[0].text, "坐标颜色格式错误!");
   EXPECT_EQ(boxes[0].title, "青梭提示");
   EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(boxes[0].parent, &editor) << "over the editor, not the main window";
   EXPECT_EQ(editor.focusWidget(), editor.ControlAs<QWidget>("组合框_跳转_子脚本"));
   ScriptList& list = program->Env().lists.advanced_editor;
   EXPECT_EQ(list.LineTexts(), (Lines{"鼠标:右键单击"}));

@@ -67,6 +67,7 @@ TEST_F(ProgramModeDetectionTest, FindsAModeAndLeavesTheUsersTestPictureAndSettin
   EXPECT_TRUE(WindowAtItsPlace());
   EXPECT_TRUE(program->Controls().Enabled("按钮_自动图色模式"));
   EXPECT_EQ(program->Controls().SelectedIndex("组合框_色图模式"), 3) << "the detection changes no setting";
+  EXPECT_EQ(program->Controls().Text("标签_状态"), ModeDetectionThread::kDoneStatus);
 }
 
 // Whatever ends a detection under way, the window comes back and nothing stays bound but what
@@ -82,6 +83,7 @@ TEST_F(ProgramModeDetectionTest, StopAllABindOrTheProgramsEndEndsADetectionUnder
     program->DetectBackgroundMode();
     ASSERT_TRUE(WaitUntil([&] { return desktop->Window(window)->rect.x == 1920 - kPlace.width; }))
         << "the window went to the screen's right edge";
+    EXPECT_EQ(program->Controls().Text("标签_状态"), ModeDetectionThread::kWorkingStatus) << "it says it works";
     const auto asked = std::chrono::steady_clock::now();
     switch (end) {
       case End::StopAll:

@@ -146,7 +146,10 @@ TEST_F(ProgramTest, BindingAWindowThatDropsEventInputSaysSoOnceAndChangesNoMode)
       EXPECT_EQ(status.rfind("输入提示:目标窗口是 GTK 程序,", 0), 0u) << status;
       EXPECT_EQ(program->Env().log.Text(), "T:" + status + "\r\n");
     } else {
-      EXPECT_EQ(status, "before");
+      const BindModes modes = ModesFromControls(program->Controls());
+      EXPECT_EQ(status, "  已绑定窗口" + std::to_string(button) + ",色图模式:" + modes.display +
+                            ",鼠标模式:" + modes.mouse + ",键盘模式:" + modes.keyboard)
+          << "a bind says so, and in which modes";
       EXPECT_EQ(program->Env().log.Text(), "");
     }
     EXPECT_EQ(program->Controls().SelectedIndex("组合框_鼠标模式"), c.mouse);

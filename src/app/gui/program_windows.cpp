@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <string>
@@ -30,7 +31,6 @@
 #include "hotkey/hotkey_window_settings.h"
 #include "script/step_editor_controls.h"
 #include "watch/colour_text.h"
-#include "watch/condition_rows.h"
 
 namespace qs {
 namespace {
@@ -42,6 +42,7 @@ constexpr char kScreenshotTool[] = "截图工具";
 constexpr char kCaption[] = "青梭提示!";
 constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
 constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
+constexpr int kBusyPoll = 100;      // ms between looks at a detection under way
 
 constexpr char kMainTabs[] = "选择夹1";
 
@@ -119,9 +120,18 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   ScriptController& scripts = program_.Scripts();
   HotkeyHandlers handlers = {
       {HotkeyCommand::StopAll, [this] { program_.StopAll(); }},
-      {HotkeyCommand::Script, [&scripts] { scripts.StartStopScript(); }},
-      {HotkeyCommand::FindColour, [this] { program_.Monitors().StartStopColourWatch(); }},
-      {HotkeyCommand::FindPicture, [this] { program_.Monitors().StartStopImageWatch(); }},
+      // A run or monitor started by a hotkey waits until the hotkey's own modifiers are up
+      // before its first input.
+      {HotkeyCommand::Script,
+       [this, &scripts] { scripts.StartStopScript(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::Script)); }},
+      {HotkeyCommand::FindColour,
+       [this] {
+         program_.Monitors().StartStopColourWatch(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::FindColour));
+       }},
+      {HotkeyCommand::FindPicture,
+       [this] {
+         program_.Monitors().StartStopImageWatch(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::FindPicture));
+       }},
       {HotkeyCommand::SingleStep, [this] { SingleStepClicked(); }},
       {HotkeyCommand::AdvancedSingleStep, [this] { AdvancedSingleStepPressed(); }},
   };
@@ -214,7 +224,7 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_全部停止", [this] { program_.StopAll(); }},
       {"按钮_绑定", [this] { program_.Bind(); }},
       {"按钮_隐藏", [this] { program_.HideOrShow(); }},
-      {"按钮_自动图色模式", [this] { program_.DetectBackgroundMode(); }},
+      {"按钮_自动图色模式", [this] { DetectBackgroundModeClicked(); }},
       {"按钮_测试", [this] { program_.TestModes().Start(); }},
       {"组合框_鼠标模式", [this] { ModeChanged(); }},
       {"组合框_键盘模式", [this] { ModeChanged(); }},
@@ -237,13 +247,10 @@ void ProgramWindows::WireMainWindow() {
   };
   main_operations_["按钮_找色开始停止"] = [this] { program_.Monitors().StartStopColourWatch(); };
   main_operations_["按钮_找图开始停止"] = [this] { program_.Monitors().StartStopImageWatch(); };
-  // The browse buttons of the monitors' conditions put a script's bare name into their row;
-  // a condition's check box enables or greys out its row.
+  // The browse buttons of the monitors' conditions put a script's bare name into their row.
+  // (A condition's tick box enables or greys out its row through the model, whoever ticks it.)
   for (const char* what : {"找色", "找图"}) {
     for (int row = 1; row <= 4; ++row) {
-      main_operations_[ToQString(std::string("选择框_") + what + "条件" + std::to_string(row))] = [this] {
-        RefreshConditionRows(program_.Controls());
-      };
       const std::string button = std::string("按钮_") + what + "条件脚本" + std::to_string(row);
       const std::string target = std::string("编辑框_") + what + "脚本名" + std::to_string(row);
       main_operations_[ToQString(button)] = [this, dialogs, target] {
@@ -259,6 +266,7 @@ void ProgramWindows::WireMainWindow() {
 }
 
 void ProgramWindows::OnMainAction(const QString&, const QString& control) {
+  messages_.ActedIn(main_.get());
   auto it = main_operations_.find(control);
   if (it != main_operations_.end()) {
     it->second();
@@ -351,9 +359,28 @@ void ProgramWindows::TextModeChanged() {
 
 void ProgramWindows::SaveSettingsClicked() {
   std::string error;
-  if (!SaveSettings(SettingsPath(), program_.Controls(), &error)) {
-    messages_.ShowMessage("设置没有保存: " + error, kCaption, MessageIcon::Warning);
-  }
+  SaidSaved(SaveSettings(SettingsPath(), program_.Controls(), &error), error);
+}
+
+void ProgramWindows::DetectBackgroundModeClicked() {
+  program_.DetectBackgroundMode();
+  if (!program_.ModeDetection().Running()) return;
+  // Seconds of work: the main window shows it is busy (its status line says how to cancel),
+  // while the pointer still reaches 全部停止.
+  main_->setCursor(Qt::BusyCursor);
+  auto* watch = new QTimer(main_.get());
+  connect(watch, &QTimer::timeout, this, [this, watch] {
+    if (program_.ModeDetection().Running()) return;
+    main_->unsetCursor();
+    watch->deleteLater();
+  });
+  watch->start(kBusyPoll);
+}
+
+void ProgramWindows::SaidSaved(bool saved, const std::string& error) {
+  // The status line says it either way: a save that works shows nothing else.
+  program_.Env().SetStatus(saved ? "  设置已保存" : "  设置没有保存");
+  if (!saved) messages_.ShowMessage("设置没有保存: " + error, kCaption, MessageIcon::Warning);
 }
 
 void ProgramWindows::ShieldClicked() {
@@ -453,6 +480,7 @@ void ProgramWindows::OpenAdvancedEditor(ControlWindow& window, ControlModel& mod
 }
 
 void ProgramWindows::OnCompanionAction(const QString& id, const QString& control) {
+  messages_.ActedIn(Companion(id));
   if (id == kAdvancedEditor) {
     auto* window = Companion(id);
     if (window == nullptr) return;
@@ -488,11 +516,10 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
 void ProgramWindows::SaveHotkeysClicked() {
   const auto& model = companion_controls_[kHotkeyWindow];
   std::string error;
-  if (!SaveSettingsAndHotkeys(SettingsPath(), program_.Controls(), *model, &error)) {
-    messages_.ShowMessage("设置没有保存: " + error, kCaption, MessageIcon::Warning);
-    return;
-  }
-  hotkeys_->Register(SettingsPath());
+  const bool saved = SaveSettingsAndHotkeys(SettingsPath(), program_.Controls(), *model, &error);
+  SaidSaved(saved, error);
+  // A hotkey that fails to register says so in the status line, over the saved text.
+  if (saved) hotkeys_->Register(SettingsPath());
 }
 
 // The advanced editor's single-step hotkey acts only while that window is open.

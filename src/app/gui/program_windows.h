@@ -87,6 +87,10 @@ class ProgramWindows : public QObject {
   void ModeChanged();
   void TextModeChanged();
   void SaveSettingsClicked();
+  // Starts the background mode detection with a busy pointer over the main window until it ends.
+  void DetectBackgroundModeClicked();
+  // Says in the status line whether a save worked, and why not in a message box.
+  void SaidSaved(bool saved, const std::string& error);
   void ShieldClicked();
   void SingleStepClicked();
   void DeleteLater(std::unique_ptr<ControlWindow> window);

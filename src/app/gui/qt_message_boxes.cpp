@@ -72,7 +72,7 @@ QtMessageBoxes::~QtMessageBoxes() {
 void QtMessageBoxes::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
   if (QThread::currentThread() == gui_thread_) {
     // A box of the owner goes with it if the owner is destroyed while the box is open.
-    QPointer<QMessageBox> box = MakeBox(ToQString(text), ToQString(caption), icon, owner_);
+    QPointer<QMessageBox> box = MakeBox(ToQString(text), ToQString(caption), icon, Parent());
     box->exec();
     delete box.data();
     return;
@@ -97,6 +97,11 @@ void QtMessageBoxes::ShowMessage(const std::string& text, const std::string& cap
     }
     wait->answered.wait_for(lock, kStopPoll);
   }
+}
+
+QWidget* QtMessageBoxes::Parent() const {
+  if (acted_in_ && acted_in_->isVisible()) return acted_in_.data();
+  return owner_.data();
 }
 
 void QtMessageBoxes::OpenRequested() {
@@ -132,7 +137,7 @@ void QtMessageBoxes::Open(const std::shared_ptr<Wait>& wait, const QString& text
     std::lock_guard lock(wait->mutex);
     if (wait->cancelled || wait->done) return;  // the worker stopped before the box came up
   }
-  QMessageBox* box = MakeBox(text, caption, icon, owner_);
+  QMessageBox* box = MakeBox(text, caption, icon, Parent());
   box->setAttribute(Qt::WA_DeleteOnClose);
   wait->box = box;
   connect(box, &QDialog::finished, box, [wait] { wait->Finish(); });

@@ -31,6 +31,10 @@ class QtMessageBoxes : public QObject, public MessageBoxPort {
 
   // The window the boxes belong to (they are centred on it); none: a box of its own.
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  // The window of the user's latest action: boxes open over it rather than the owner, so that
+  // a box asked for by a tool window neither hides behind the owner nor raises the owner over
+  // the tool. Back to the owner once that window is gone. GUI thread only.
+  void ActedIn(QWidget* window) { acted_in_ = window; }
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
 
@@ -47,7 +51,10 @@ class QtMessageBoxes : public QObject, public MessageBoxPort {
   void Open(const std::shared_ptr<Wait>& wait, const QString& text, const QString& caption, MessageIcon icon);
   static void Close(const std::shared_ptr<Wait>& wait);
 
+  QWidget* Parent() const;
+
   QPointer<QWidget> owner_;
+  QPointer<QWidget> acted_in_;
   QThread* const gui_thread_;
   std::mutex waits_mutex_;
   std::vector<std::weak_ptr<Wait>> waits_;  // guarded by waits_mutex_

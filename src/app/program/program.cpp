@@ -66,7 +66,11 @@ void Program::Bind() {
   }
   StartWatch(window);
   env_.MarkBound(plugin, window);
-  // The modes stay the user's choice; the user only learns what they will not deliver.
+  const std::string bound = "  已绑定窗口" + std::to_string(window) + ",色图模式:" + modes.display +
+                            ",鼠标模式:" + modes.mouse + ",键盘模式:" + modes.keyboard;
+  env_.SetStatus(bound);
+  // The modes stay the user's choice; the user only learns what they will not deliver, which
+  // matters more than the bind itself.
   const std::string hint = InputHint(RecogniseToolkit(env_.platform.ReadWindowClues(window)), modes,
                                      controls_.SelectedIndex("组合框_文本模式"));
   if (!hint.empty()) {

@@ -1,7 +1,8 @@
 """The global hotkeys from outside: key presses reach the program through its grabs on the root
 window while the focus is in another program's window, a held hotkey acts once, a hotkey saved
 in the hotkey window works at once, and a second program on the same desktop is told which
-combinations it could not take."""
+combinations it could not take. Stop-all works while a script holds a modifier, and a run started
+by Ctrl+F10 waits for the user's Ctrl to go up before its first click."""
 
 import configparser
 import os
@@ -9,7 +10,7 @@ import time
 import unittest
 
 import accessibility as ax
-from gui_case import DesktopTestCase, key_events
+from gui_case import DesktopTestCase, key_events, read_events
 from program_names import DEBUG_TITLE, EDIT_PAGE, MAIN_TITLE, SCRIPT_RUNNING, SETTINGS_PAGE, WELCOME_START
 from program_tasks import bind, import_script, log_messages, wait_for_log, wait_for_status
 from waiting import wait_until
@@ -28,6 +29,10 @@ BACKGROUND_ENDLESS = "\n".join([
     "[鼠标模式]", "模式=1", "[键盘模式]", "模式=1", "[文本模式]", "模式=0",
     "[循环次数]", "选择=0", "[循环时间]", "选择=0", "[无限循环]", "选择=1", "",
 ])
+# Real (XTest) mouse and keyboard: what a foreground run holds, the server holds.
+FOREGROUND_ENDLESS = BACKGROUND_ENDLESS.replace("模式=1", "模式=0")
+FOREGROUND_ONCE = FOREGROUND_ENDLESS.replace("[循环次数]\n选择=0", "[循环次数]\n选择=1\n次数=1").replace(
+    "[无限循环]\n选择=1", "[无限循环]\n选择=0")
 STOP_BOUND = 2.0  # seconds; generous, the machine is shared
 
 
@@ -155,6 +160,59 @@ class ScriptHotkeyTest(HotkeyCase):
         wait_until(lambda: key_events(events, "s") == ["key-press", "key-release"], 10, "the single step's S",
                    describe=lambda: f"S: {key_events(events, 's')}")
         self.assertEqual(presses(events, "F10"), [])
+
+
+class HeldModifierTest(HotkeyCase):
+    def start_foreground(self, scripts, config_ini=FOREGROUND_ENDLESS):
+        data_dir = self.make_data_dir(scripts=scripts, config_ini=config_ini)
+        _, window, events = self.start_target("--size", "300x200", "--position", "700,120")
+        program = self.start_program(data_dir)
+        program.window(DEBUG_TITLE)
+        return program, window, events
+
+    def test_stop_all_stops_a_run_that_holds_a_modifier_and_lets_it_go(self):
+        # Not Alt: Ctrl+Alt with a function key is the keyboard map's console switch, which the
+        # X server acts on itself (the hotkey window offers no such combination either).
+        held_keys = {"Shift": "Shift_L", "Win": "Super_L"}
+        scripts = {f"hold{index}.txt": [f"键盘:{key}|按住", "延时:60000"] for index, key in enumerate(held_keys)}
+        program, window, events = self.start_foreground(scripts)
+        for index, (key, keysym) in enumerate(held_keys.items()):
+            with self.subTest(held=key):
+                import_script(program, f"hold{index}.txt")
+                bind(program, window)
+                self.focus(window)
+                self.press("ctrl+F10")
+                self.wait_running(program, "Ctrl+F10")
+                wait_until(lambda: f"key {keysym}" in self.x.held(), 10, f"{key} held by the run",
+                           describe=lambda: f"held: {self.x.held()}")
+                wait_for_log(program, "延时60000")
+                # The server sees Ctrl+F9 with the run's modifier down as well.
+                self.press("ctrl+F9")
+                wait_for_status(program, STOPPED_ALL)
+                self.wait_idle(program, "Ctrl+F10")
+                wait_until(lambda: self.x.held() == [], 10, "every key let go",
+                           describe=lambda: f"held: {self.x.held()}")
+                self.assertEqual(presses(events, "F9"), [], "the program took Ctrl+F9")
+
+    def test_a_run_started_by_its_hotkey_clicks_without_the_hotkeys_ctrl(self):
+        program, window, events = self.start_foreground({"click.txt": ["移动:40,50", "鼠标:左键单击"]}, FOREGROUND_ONCE)
+        import_script(program, "click.txt")
+        bind(program, window)
+        self.x.raise_window(window)
+        self.focus(window)
+        before = len(read_events(events))
+
+        def clicks():
+            return [event for event in read_events(events)[before:] if event["type"] == "button-press"]
+
+        # A hand lets go of Ctrl a moment after F10; one xdotool call, so that Ctrl always goes up.
+        self.x.xdotool("keydown", "ctrl", "keydown", "F10", "keyup", "F10", "sleep", "0.3", "keyup", "ctrl")
+        wait_until(clicks, 15, "the run's click")
+        self.wait_idle(program, "Ctrl+F10")
+        self.assertEqual(len(clicks()), 1, clicks())
+        self.assertEqual((clicks()[0]["x"], clicks()[0]["y"]), (40, 50))
+        self.assertNotIn("modifiers", clicks()[0], "the click came without Ctrl")
+        self.assertNotIn("快捷键的修饰键1秒内没有松开,照常开始", log_messages(program))
 
 
 class SavedHotkeyTest(HotkeyCase):

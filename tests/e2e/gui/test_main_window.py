@@ -59,6 +59,14 @@ class MainWindowTest(DesktopTestCase):
                 if caption is not None:
                     self.assertEqual(accessible.name, caption)
 
+    def test_windows_read_as_frames_named_by_their_titles(self):
+        # A screen reader announces a frame by its name; Qt's default, a nameless filler, it skips.
+        for title in (MAIN_TITLE, DEBUG_TITLE):
+            with self.subTest(window=title):
+                window = self.program.window(title)
+                self.assertEqual(ax.role(window), "frame")
+                self.assertEqual(window.name, title)
+
     def test_radio_buttons_read_as_radio_buttons(self):
         # Qt reports a checkable button without auto-exclusivity as a check box.
         for name in ("单选框_循环次", "单选框_循环秒", "单选框_无限循环"):

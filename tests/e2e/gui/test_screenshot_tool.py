@@ -2,14 +2,15 @@
 the practice target is saved as a picture pixel for pixel, a name that is a path writes nothing,
 and Ctrl+1 starts a capture that Escape ends, leaving the capture as it was. A transparent
 picture made from a capture by clicking one of its colours is found by a script's find-picture
-line on another background, where the plain capture is not."""
+line on another background, where the plain capture is not. A message box the tool asks for
+opens over the tool and leaves it over the main window."""
 
 import os
 import struct
 
 import accessibility as ax
 from gui_case import DesktopTestCase, read_events
-from program_names import DEBUG_TITLE, SCRIPT_ENDED
+from program_names import DEBUG_TITLE, MAIN_TITLE, SCRIPT_ENDED
 from program_tasks import BACKGROUND_ONE_PASS, answer_message_box, bind, import_script, log_messages, wait_for_status
 from waiting import wait_until
 
@@ -237,3 +238,22 @@ class TransparentPictureTest(ScreenshotCase):
                     f"图片找到，符合条件执行鼠标操作左键单击(偏移{OFFSET[0]},{OFFSET[1]})",
                     f"鼠标移动到:{click[0]},{click[1]}", "鼠标;左键单击", "执行脚本完成"]
         self.assertEqual([m for m in messages if m in expected], expected, f"log: {messages}")
+
+
+class ToolMessageBoxTest(ScreenshotCase):
+    def stacked_above(self, upper, lower):
+        """True when the window upper shows above the window lower (their frames, if any)."""
+        order = [int(line) for line in self.x.run(self.x.probe, "stacking").split()]
+        return order.index(self.x.top_level(upper)) > order.index(self.x.top_level(lower))
+
+    def test_a_box_the_tool_asks_for_opens_over_the_tool_and_leaves_the_stacking_alone(self):
+        program = self.open_tool(self.make_data_dir())
+        tool = program.x_window(TOOL_TITLE)
+        main = program.x_window(MAIN_TITLE)
+        wait_until(lambda: self.stacked_above(tool, main), 10, "the new tool over the main window")
+        program.press("按钮_图片编辑", TOOL_TITLE)  # nothing captured yet: a box says so
+        box = program.x_window("青梭提示")
+        transient_for = self.x.run("xprop", "-id", str(box), "WM_TRANSIENT_FOR")
+        self.assertEqual(int(transient_for.split("#")[-1], 16), tool, f"the box belongs to the tool: {transient_for}")
+        answer_message_box(program, "请先截取你需要找的图片!")
+        self.assertTrue(self.stacked_above(tool, main), "the main window did not come up over the tool")

@@ -20,6 +20,7 @@ constexpr Command kCommands[] = {
     {"xtest-key", 1, probe::XTestKey}, {"send-click", 3, probe::SendClick}, {"send-key", 2, probe::SendKey},
     {"type", 3, probe::Type},          {"close", 1, probe::Close},          {"kill-client", 1, probe::KillClient},
     {"held", 0, probe::Held},          {"capture", 4, probe::Capture},      {"keymap", 0, probe::Keymap},
+    {"stacking", 0, probe::Stacking},
 };
 
 int Usage() {
@@ -38,6 +39,7 @@ int Usage() {
       "  type WINDOW xtest|send TEXT type UTF-8 text, remapping a spare keycode for characters\n"
       "                              the keyboard map lacks (xtest types to the focus)\n"
       "  close WINDOW                send WM_DELETE_WINDOW\n"
+      "  stacking                    print the root's mapped children, bottom of the stack first\n"
       "  kill-client WINDOW          close the connection of the window's owner (XKillClient)\n"
       "  held                        print the keys (key NAME) and pointer buttons (button N) down\n"
       "  keymap                      print the keyboard map: CODE and its keysyms in hex, per line\n",

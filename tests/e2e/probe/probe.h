@@ -28,6 +28,7 @@ int Close(Display* display, const Args& args);       // WINDOW: WM_DELETE_WINDOW
 int KillClient(Display* display, const Args& args);  // WINDOW: the server drops the owner's connection
 int Held(Display* display, const Args& args);        // -> "key NAME" and "button N" lines for what is down
 int Keymap(Display* display, const Args& args);      // -> "CODE KEYSYM..." per keycode, keysyms in hex
+int Stacking(Display* display, const Args& args);    // -> the root's mapped children, one id a line, bottom first
 
 // Shared helpers.
 bool ReadWindow(const std::string& text, Window* window);

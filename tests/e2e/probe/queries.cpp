@@ -217,6 +217,22 @@ int Held(Display* display, const Args&) {
   return 0;
 }
 
+int Stacking(Display* display, const Args&) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 1;
+  for (unsigned int i = 0; i < count; ++i) {  // the server lists them bottom first
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+      std::printf("%lu\n", children[i]);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return 0;
+}
+
 int Keymap(Display* display, const Args&) {
   int min_code = 0;
   int max_code = 0;
