@@ -150,48 +150,52 @@ TEST_F(X11HotkeysTest, ACombinationHeldByAnotherClientFails) {
 }
 
 // A script that holds a modifier (or a user who does) must not disable the hotkeys, stop-all
-// above all: each fires whatever other modifiers and locks are down, and a key that is a
-// hotkey alone and with Ctrl goes to the one whose modifiers are held. (Ctrl+Alt with a
-// function key is the console switch of the keyboard map, which the server keeps; Ctrl+Q
-// stands in for the Ctrl hotkey here.)
+// above all: a hotkey with modifiers of its own fires whatever other modifiers and locks are
+// down, and goes to the one whose modifiers are held the most. A plain key keeps to itself:
+// Shift+F10 is another program's. (Ctrl+Alt with a function key is the console switch of the
+// keyboard map, which the server keeps; Ctrl+Q stands in for the Ctrl hotkeys here.)
 TEST_F(X11HotkeysTest, HotkeysFireWhateverOtherModifiersAreHeld) {
   auto window = MakeWindow(100, 100, 200, 200, 0xFFFFFF);
   window->Focus();
   std::unique_ptr<HotkeyRegistry> hotkeys = platform_->CreateHotkeys();
-  ASSERT_TRUE(hotkeys->Register(1, kHotkeyCtrl, 0x51));        // Ctrl+Q
-  ASSERT_TRUE(hotkeys->Register(2, kHotkeyNoModifier, 0x79));  // F10
-  ASSERT_TRUE(hotkeys->Register(3, kHotkeyCtrl, 0x79));        // Ctrl+F10
+  ASSERT_TRUE(hotkeys->Register(1, kHotkeyCtrl, 0x51));                 // Ctrl+Q
+  ASSERT_TRUE(hotkeys->Register(2, kHotkeyCtrl | kHotkeyShift, 0x51));  // Ctrl+Shift+Q
+  ASSERT_TRUE(hotkeys->Register(3, kHotkeyNoModifier, 0x79));           // F10
   Keyboard keyboard;
-  for (const KeySym held : std::vector<KeySym>{XK_Shift_L, XK_Alt_L, XK_Super_L, XK_Control_R}) {
+  for (const KeySym held : std::vector<KeySym>{XK_Alt_L, XK_Super_L, XK_Control_R, XK_Shift_L}) {
     SCOPED_TRACE(XKeysymToString(held));
     keyboard.Down(held);
     keyboard.Tap({XK_Control_L, XK_q});
-    keyboard.Tap({XK_F10});
     keyboard.Up(held);
-    const int f10 = held == XK_Control_R ? 3 : 2;
-    EXPECT_EQ(WaitForPresses(*hotkeys, 2), (std::vector<int>{1, f10}));
+    EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{held == XK_Shift_L ? 2 : 1}));
   }
   for (const KeySym lock : std::vector<KeySym>{XK_Caps_Lock, XK_Num_Lock}) {
     keyboard.Tap({lock});
-    keyboard.Down(XK_Shift_L);
+    keyboard.Down(XK_Super_L);
     keyboard.Tap({XK_Control_L, XK_q});
-    keyboard.Up(XK_Shift_L);
+    keyboard.Up(XK_Super_L);
+    keyboard.Tap({XK_F10});
     keyboard.Tap({lock});
-    EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{1})) << XKeysymToString(lock);
+    EXPECT_EQ(WaitForPresses(*hotkeys, 2), (std::vector<int>{1, 3})) << XKeysymToString(lock);
   }
-  // Given back whole: F10 with Ctrl held stays Ctrl+F10's after F10 goes, and then reaches the
+  // Given back whole: Ctrl+Shift+Q stays with Ctrl+Q after Ctrl+Shift+Q goes, and reaches the
   // focus when that one goes too.
   hotkeys->Unregister(2);
-  keyboard.Tap({XK_Control_L, XK_F10});
-  EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{3}));
-  hotkeys->Unregister(3);
+  keyboard.Tap({XK_Control_L, XK_Shift_L, XK_q});
+  EXPECT_EQ(WaitForPresses(*hotkeys, 1), (std::vector<int>{1}));
+  hotkeys->Unregister(1);
   keyboard.Tap({XK_Shift_L, XK_F10});
+  keyboard.Tap({XK_Control_L, XK_Shift_L, XK_q});
   EXPECT_TRUE(window->WaitForEvents([](const auto& events) {
+    bool f10 = false;
+    bool q = false;
     for (const Received& e : events) {
-      if (e.type == x11::kKeyPressEvent && e.keysym == XK_F10) return true;
+      f10 = f10 || (e.type == x11::kKeyPressEvent && e.keysym == XK_F10);
+      q = q || (e.type == x11::kKeyPressEvent && e.base_keysym == XK_q);
     }
-    return false;
+    return f10 && q;
   }));
+  EXPECT_TRUE(hotkeys->TakePresses().empty());
 }
 
 // The server's auto-repeat made quick for a test, and put back afterwards.

@@ -88,7 +88,10 @@ std::vector<unsigned int> X11HotkeyRegistry::LockVariantsLocked() const {
 
 std::vector<unsigned int> X11HotkeyRegistry::HeldVariantsLocked(unsigned int own) const {
   // Every combination of the modifiers the hotkey does not use itself: a script holding Shift,
-  // or a user holding Super, must not turn Ctrl+F9 into a combination nobody grabbed.
+  // or a user holding Super, must not turn Ctrl+F9 into a combination nobody grabbed. A key
+  // without modifiers of its own (F10) keeps to itself: Shift+F10, Ctrl+F10 and Alt+F10 are
+  // other programs' keys, or other hotkeys of this one.
+  if (own == 0) return {};
   std::vector<unsigned int> others;
   for (const unsigned int mask :
        {static_cast<unsigned int>(ShiftMask), static_cast<unsigned int>(ControlMask), alt_mask_, super_mask_}) {

@@ -13,9 +13,10 @@ namespace qs::x11 {
 
 // Global hotkeys as passive key grabs on the root window of a connection of its own, one grab
 // per NumLock/CapsLock variant. A combination another client grabbed fails with BadAccess.
-// Each hotkey is grabbed as well with every combination of the modifiers it does not use
-// (Shift, Ctrl, Alt, Super), so that it fires while a script or the user holds one of them;
-// a press then goes to the hotkey with the most of its own modifiers held.
+// A hotkey with modifiers of its own (Ctrl+F9) is grabbed as well with every combination of
+// the modifiers it does not use (Shift, Ctrl, Alt, Super), so that it fires while a script or
+// the user holds one of them; a press then goes to the hotkey with the most of its own
+// modifiers held. A plain key (F10) keeps to itself and its lock variants.
 // Presses arrive as events on that connection: Descriptor() is its socket.
 //
 // One physical press is one press, however long the key is held: a held key auto-repeats, and
@@ -55,7 +56,8 @@ class X11HotkeyRegistry : public HotkeyRegistry {
   // Ungrabs what `grab` holds and no other hotkey holds too.
   void UngrabLocked(int id, const Grab& grab);
   std::vector<unsigned int> LockVariantsLocked() const;
-  // The lock variants of every non-empty combination of the modifiers not in `own`.
+  // The lock variants of every non-empty combination of the modifiers not in `own`; none when
+  // `own` is empty.
   std::vector<unsigned int> HeldVariantsLocked(unsigned int own) const;
   // The id of the hotkey a press of `code` with the modifiers `held` is; kNone for none.
   int HotkeyOfLocked(KeyCode code, unsigned int held) const;

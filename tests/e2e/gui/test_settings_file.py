@@ -52,9 +52,9 @@ class SettingsFileTest(DesktopTestCase):
 
         # As a user does it: keys typed, items chosen from the open list, boxes clicked.
         program.type_into("编辑框_找色相似度", "0.75")
+        program.click("选择框_找色条件1")  # an unticked condition's row takes no input
         program.type_into("编辑框_找色脚本名1", "打怪.txt")
         program.select_item("组合框_鼠标模式", 2)
-        program.click("选择框_找色条件1")
         program.click("单选框_循环秒")
         program.type_into("编辑框_循环秒", "30")
         self.assertTrue(program.checked("选择框_找色条件1"))
