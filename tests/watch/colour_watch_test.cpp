@@ -69,6 +69,10 @@ TEST_F(ColourWatchTest, EachOutcomeLogsWhatItSawAndActsOnEveryPassItHolds) {
     auto monitor = Make();
     monitor->StartStop();
     ASSERT_TRUE(WaitForLog(c.log, 2)) << ::testing::PrintToString(LogMessages());
+    // The line is logged before the event acts: wait for the second pass's keys, not its line.
+    if (c.fires) {
+      EXPECT_TRUE(WaitUntil([&] { return EnterPresses() >= 2; }));
+    }
     monitor->Shutdown();
     EXPECT_EQ(EnterPresses() >= 2, c.fires) << EnterPresses() << " presses";
     EXPECT_EQ(EnterPresses() == 0, !c.fires);

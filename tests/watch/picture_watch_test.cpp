@@ -165,6 +165,10 @@ TEST_F(PictureWatchTest, EachOutcomeLogsSaysAndActsAtTheFoundPlacePlusTheOffsets
         EXPECT_EQ(area->At(0, 0), PixelOf(0x112233, 0, 0));
       }
     }
+    // The line is logged before the event acts: wait for the second pass's keys, not its line.
+    if (c.fires) {
+      EXPECT_TRUE(WaitUntil([&] { return EnterPresses() >= 2; }));
+    }
     monitor->Shutdown();
     if (!c.shows_area) {
       EXPECT_FALSE(env.found_picture.Picture().has_value());
