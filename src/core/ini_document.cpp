@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/ascii_case.h"
+#include "core/encoding_detection.h"
 #include "core/text_encoding.h"
 
 namespace qs {
@@ -46,13 +47,26 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
-// Neither GB18030 nor UTF-8 uses the bytes CR and LF inside a character, so the file splits into
-// lines before decoding and each line decodes on its own.
+// Neither GB18030 nor UTF-8 uses the bytes CR and LF inside a character, so such a file splits
+// into lines before decoding and each line decodes on its own; a UTF-16 file is decoded whole
+// first and held as UTF-8 lines, to be encoded whole again when written.
 IniDocument IniDocument::FromBytes(std::string_view bytes) {
   IniDocument document;
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    document.utf8_ = true;
-    bytes.remove_prefix(kByteOrderMark.size());
+  // A file in no known encoding is read as GB18030, which keeps every byte of every line.
+  document.encoding_ = DetectTextEncoding(bytes).value_or(TextEncoding::Gb18030);
+  std::string decoded;
+  switch (document.encoding_) {
+    case TextEncoding::Utf8WithBom:
+      bytes.remove_prefix(kByteOrderMark.size());
+      break;
+    case TextEncoding::Utf16LeWithBom:
+    case TextEncoding::Utf16BeWithBom:
+      decoded = Utf16ToUtf8(bytes.substr(2), document.encoding_ == TextEncoding::Utf16BeWithBom).value_or("");
+      bytes = decoded;
+      break;
+    case TextEncoding::Gb18030:
+    case TextEncoding::Utf8:
+      break;
   }
   while (!bytes.empty()) {
     const std::size_t lf = bytes.find('\n');
@@ -66,15 +80,26 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
       line.ending = crlf ? "\r\n" : "\n";
       bytes.remove_prefix(lf + 1);
     }
-    line.text = document.utf8_ ? line.bytes : Gb18030ToUtf8(line.bytes);
+    line.text = document.encoding_ == TextEncoding::Gb18030 ? Gb18030ToUtf8(line.bytes) : line.bytes;
     document.lines_.push_back(std::move(line));
   }
   return document;
 }
 
 std::string IniDocument::ToBytes() const {
-  std::string bytes = utf8_ ? std::string(kByteOrderMark) : std::string();
+  std::string bytes;
   for (const Line& line : lines_) bytes += line.bytes + line.ending;
+  switch (encoding_) {
+    case TextEncoding::Utf8WithBom:
+      return std::string(kByteOrderMark) + bytes;
+    case TextEncoding::Utf16LeWithBom:
+      return "\xFF\xFE" + Utf8ToUtf16(bytes, false);
+    case TextEncoding::Utf16BeWithBom:
+      return "\xFE\xFF" + Utf8ToUtf16(bytes, true);
+    case TextEncoding::Gb18030:
+    case TextEncoding::Utf8:
+      break;
+  }
   return bytes;
 }
 
@@ -119,7 +144,10 @@ IniDocument::Line IniDocument::MakeLine(std::string text) const {
   return line;
 }
 
-std::string IniDocument::Encode(const std::string& text) const { return utf8_ ? text : Utf8ToGb18030(text); }
+// Lines of a UTF-8 or UTF-16 file are held as UTF-8; only GB18030 lines are stored otherwise.
+std::string IniDocument::Encode(const std::string& text) const {
+  return encoding_ == TextEncoding::Gb18030 ? Utf8ToGb18030(text) : text;
+}
 
 // New lines follow the file's own style; a new file gets CR LF.
 std::string IniDocument::NewLineEnding() const {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/encoding_detection.h"
+
 namespace qs {
 
 // A private-profile file ("[section]" lines, then "key=value" lines) held as its lines, so that
@@ -17,8 +19,9 @@ namespace qs {
 // A line whose first non-blank character is ';' is a comment. Values are read without the
 // blanks around them.
 //
-// Files are GB18030 (GBK files read and write back unchanged); a file that begins with the
-// UTF-8 byte-order mark is UTF-8 and stays UTF-8 with its mark. New lines take the file's own
+// A file is read in the encoding DetectTextEncoding finds and written back in it: GB18030 (GBK
+// files read and write back unchanged), UTF-8 with or without its byte-order mark, or UTF-16
+// with its mark; a new file is GB18030. New lines take the file's own
 // line ending; a new file ends its lines with CR LF.
 class IniDocument {
  public:
@@ -57,7 +60,7 @@ class IniDocument {
   std::size_t EndOfContent(std::size_t section_line, std::size_t section_end) const;
 
   std::vector<Line> lines_;
-  bool utf8_ = false;  // the file began with the UTF-8 byte-order mark (kept in front of the first line)
+  TextEncoding encoding_ = TextEncoding::Gb18030;  // a byte-order mark is kept in front of the first line
 };
 
 }  // namespace qs

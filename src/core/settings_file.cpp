@@ -1,12 +1,8 @@
 #include "core/settings_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
-#include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/number_text.h"
 #include "core/settings_table.h"
@@ -94,33 +90,28 @@ bool Fail(std::string* error, const std::filesystem::path& path, const std::stri
 
 }  // namespace
 
-bool LoadSettings(const std::filesystem::path& path, ControlModel& controls) {
-  const std::optional<IniDocument> file = ReadIniDocument(path);
+bool LoadSettings(const std::filesystem::path& path, ControlModel& controls, IniRefusal* refusal) {
+  const std::optional<IniDocument> file = ReadIniDocument(path, refusal);
   if (!file) return false;
   // Every loop button and box is set, so none keeps a selection or a text the file does not give.
   for (const SettingsRow& row : SettingsTable()) LoadRow(*file, row, controls);
   return true;
 }
 
-bool SaveSettings(const std::filesystem::path& path, const ControlModel& controls, std::string* error) {
-  IniDocument file;
-  std::error_code ignored;
-  if (std::filesystem::exists(path, ignored)) {
-    if (IsReadOnlyFile(path)) return Fail(error, path, "the file is read-only");
-    std::optional<IniDocument> old = ReadIniDocument(path);
-    if (!old) return Fail(error, path, std::string("cannot read it: ") + std::strerror(errno));
-    file = std::move(*old);
-  }
+bool SaveSettings(const std::filesystem::path& path, const ControlModel& controls, std::string* error,
+                  bool replace_refused) {
+  std::string reason;
+  std::optional<IniDocument> file = ReadIniForUpdate(path, &reason, replace_refused);
+  if (!file) return Fail(error, path, reason);
   std::string previous_section;
   for (const SettingsRow& row : SettingsTable()) {
     if (const std::optional<std::string> value = SavedValue(row, controls)) {
       // Nothing of ours holds a line break or "=" in a name, and values are made one line.
-      file.Set(row.section, row.key, *value, previous_section);
+      file->Set(row.section, row.key, *value, previous_section);
     }
     previous_section = row.section;
   }
-  std::string reason;
-  if (!WriteIniDocument(path, file, &reason)) return Fail(error, path, reason);
+  if (!WriteIniDocument(path, *file, &reason)) return Fail(error, path, reason);
   return true;
 }
 

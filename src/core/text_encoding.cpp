@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace qs {
@@ -32,6 +33,19 @@ class Converter {
   // position spans, and `replacement` stands in for them.
   template <typename Skip>
   std::string Convert(std::string_view input, Skip skip, std::string_view replacement) {
+    return *Run(
+        input, [&](std::string_view rest) -> std::optional<std::size_t> { return skip(rest); }, replacement);
+  }
+
+  // Converts `input` whole; nullopt when any of it is invalid or cut off.
+  std::optional<std::string> ConvertStrict(std::string_view input) {
+    return Run(input, [](std::string_view) -> std::optional<std::size_t> { return std::nullopt; }, {});
+  }
+
+ private:
+  // `skip` answers an invalid sequence with the bytes to step over, or nullopt to give up.
+  template <typename Skip>
+  std::optional<std::string> Run(std::string_view input, Skip skip, std::string_view replacement) {
     std::string output;
     output.reserve(input.size() * 2 + 16);
     char buffer[4096];
@@ -46,7 +60,9 @@ class Converter {
       if (result != static_cast<std::size_t>(-1)) continue;
       if (errno == E2BIG) continue;
       // EILSEQ (invalid sequence) or EINVAL (sequence cut off at the end of the input).
-      const std::size_t bad = std::min(in_left, std::max<std::size_t>(1, skip(std::string_view(in, in_left))));
+      const std::optional<std::size_t> skipped = skip(std::string_view(in, in_left));
+      if (!skipped) return std::nullopt;
+      const std::size_t bad = std::min(in_left, std::max<std::size_t>(1, *skipped));
       output += replacement;
       in += bad;
       in_left -= bad;
@@ -59,7 +75,6 @@ class Converter {
     return output;
   }
 
- private:
   iconv_t handle_;
 };
 
@@ -85,6 +100,15 @@ std::string Gb18030ToUtf8(std::string_view gb18030) {
 
 std::string Utf8ToGb18030(std::string_view utf8) {
   return Converter("GB18030", "UTF-8").Convert(utf8, BrokenUtf8Length, kGbReplacement);
+}
+
+std::optional<std::string> Utf16ToUtf8(std::string_view utf16, bool big_endian) {
+  return Converter("UTF-8", big_endian ? "UTF-16BE" : "UTF-16LE").ConvertStrict(utf16);
+}
+
+std::string Utf8ToUtf16(std::string_view utf8, bool big_endian) {
+  const char* utf16 = big_endian ? "UTF-16BE" : "UTF-16LE";
+  return Converter(utf16, "UTF-8").Convert(utf8, BrokenUtf8Length, big_endian ? "\xFF\xFD" : "\xFD\xFF");
 }
 
 std::size_t NextUtf8Character(std::string_view text, std::size_t at) {

@@ -1,11 +1,7 @@
 #include "hotkey/hotkey_window_settings.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
-#include <system_error>
 
-#include "core/file_io.h"
 #include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "hotkey/hotkey_settings.h"
@@ -32,32 +28,28 @@ void LoadHotkeyWindow(const std::filesystem::path& config, ControlModel& hotkey_
   }
 }
 
-bool SaveHotkeyWindow(const std::filesystem::path& config, const ControlModel& hotkey_controls, std::string* error) {
-  IniDocument file;
-  std::error_code ignored;
-  if (std::filesystem::exists(config, ignored)) {
-    if (IsReadOnlyFile(config)) return Fail(error, config, "the file is read-only");
-    std::optional<IniDocument> old = ReadIniDocument(config);
-    if (!old) return Fail(error, config, std::string("cannot read it: ") + std::strerror(errno));
-    file = std::move(*old);
-  }
+bool SaveHotkeyWindow(const std::filesystem::path& config, const ControlModel& hotkey_controls, std::string* error,
+                      bool replace_refused) {
+  std::string reason;
+  std::optional<IniDocument> file = ReadIniForUpdate(config, &reason, replace_refused);
+  if (!file) return Fail(error, config, reason);
   std::string_view previous_section;
   for (const HotkeyRow& row : HotkeyTable()) {
     const std::string modifier = std::to_string(hotkey_controls.SelectedIndex(std::string(row.modifier_combo)));
     const std::string key = hotkey_controls.Text(std::string(row.key_edit));
     // A one-line edit box holds no line break, so Set takes every text it can hold.
-    file.Set(row.section, kHotkeyModifierKey, modifier, previous_section);
-    file.Set(row.section, kHotkeyMainKey, key, previous_section);
+    file->Set(row.section, kHotkeyModifierKey, modifier, previous_section);
+    file->Set(row.section, kHotkeyMainKey, key, previous_section);
     previous_section = row.section;
   }
-  std::string reason;
-  if (!WriteIniDocument(config, file, &reason)) return Fail(error, config, reason);
+  if (!WriteIniDocument(config, *file, &reason)) return Fail(error, config, reason);
   return true;
 }
 
 bool SaveSettingsAndHotkeys(const std::filesystem::path& config, const ControlModel& main_controls,
-                            const ControlModel& hotkey_controls, std::string* error) {
-  return SaveSettings(config, main_controls, error) && SaveHotkeyWindow(config, hotkey_controls, error);
+                            const ControlModel& hotkey_controls, std::string* error, bool replace_refused) {
+  return SaveSettings(config, main_controls, error, replace_refused) &&
+         SaveHotkeyWindow(config, hotkey_controls, error, replace_refused);
 }
 
 }  // namespace qs

@@ -19,14 +19,16 @@ void LoadHotkeyWindow(const std::filesystem::path& config, ControlModel& hotkey_
 // "主键" = the key box's text as typed, in one atomic replacement of the file. Everything else
 // in the file (other sections and keys, comments, blank lines) stays as it was. On failure (a
 // read-only file, a file that cannot be read, a folder that cannot take the new file) the old
-// file is left exactly as it was and `error`, when given, names the file and why.
+// file is left exactly as it was and `error`, when given, names the file and why. A file that
+// loading refused fails too, unless `replace_refused` (see SaveSettings).
 bool SaveHotkeyWindow(const std::filesystem::path& config, const ControlModel& hotkey_controls,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, bool replace_refused = false);
 
 // What the hotkey window's "保存" writes: the main window's settings first, then the six
 // hotkeys. Stops at the first failure (the hotkeys are not written when the main settings
 // could not be). The caller registers the hotkeys anew afterwards (ProgramHotkeys).
 bool SaveSettingsAndHotkeys(const std::filesystem::path& config, const ControlModel& main_controls,
-                            const ControlModel& hotkey_controls, std::string* error = nullptr);
+                            const ControlModel& hotkey_controls, std::string* error = nullptr,
+                            bool replace_refused = false);
 
 }  // namespace qs

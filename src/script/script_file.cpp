@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/encoding_detection.h"
 #include "core/file_io.h"
 #include "core/text_encoding.h"
 
@@ -42,66 +43,12 @@ bool MarkedReadOnly(std::FILE* file) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool Between(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool ValidUtf8(std::string_view text, bool& non_ascii) {
-  non_ascii = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    non_ascii = true;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (Between(c, 0xC2, 0xDF)) {
-      length = 2;
-    } else if (Between(c, 0xE0, 0xEF)) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (Between(c, 0xF0, 0xF4)) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    if (!Between(static_cast<unsigned char>(text[i + 1]), low, high)) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      if (!Between(static_cast<unsigned char>(text[i + k]), 0x80, 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
-// Every non-ASCII byte starts a pair of the GB2312 range (symbols and the common characters),
-// as in the files the program has always written.
-bool PlausibleGb2312(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (i + 1 >= text.size() || !Between(c, 0xA1, 0xF7) ||
-        !Between(static_cast<unsigned char>(text[i + 1]), 0xA1, 0xFE))
-      return false;
-    i += 2;
-  }
-  return true;
-}
-
 }  // namespace
 
 ScriptEncoding DetectScriptEncoding(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return ScriptEncoding::Utf8WithBom;
   bool non_ascii = false;
-  if (ValidUtf8(bytes, non_ascii) && non_ascii && !PlausibleGb2312(bytes)) return ScriptEncoding::Utf8;
+  if (ValidUtf8(bytes, &non_ascii) && non_ascii && !PlausibleGb2312(bytes)) return ScriptEncoding::Utf8;
   return ScriptEncoding::Gb18030;
 }
 

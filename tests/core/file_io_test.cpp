@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,85 @@ TEST(FileIo, ReadOnlyFiles) {
     fs::permissions(file, c.perms);
     EXPECT_EQ(IsReadOnlyFile(file), c.read_only) << static_cast<int>(c.perms);
   }
+}
+
+// A name that fits its folder saves, however long: the temporary name does not grow with it.
+TEST(FileIo, NamesUpToTheFolderLimitSave) {
+  test::TempDir dir;
+  std::string chinese;
+  for (int i = 0; i < 81; ++i) chinese += "图";  // 243 bytes, +".bmp" = 247
+  for (const std::string& name :
+       {std::string(244, 'a'), std::string(251, 'b'), std::string(255, 'c'), chinese + ".bmp"}) {
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(dir / name, "x", &error)) << name.size() << " bytes: " << error;
+    EXPECT_EQ(ReadFileBytes(dir / name), "x");
+  }
+  EXPECT_EQ(FileCount(dir.Path()), 4) << "no temporary file is left";
+}
+
+// Writing through a link changes what it names and keeps the link; the temporary file goes
+// beside the target, so the rename stays within one folder.
+TEST(FileIo, ALinkIsWrittenThroughToItsTarget) {
+  test::TempDir dir;
+  fs::create_directory(dir / "real");
+  fs::create_directory(dir / "data");
+  Put(dir / "real" / "settings.ini", "old");
+  fs::create_symlink("../real/settings.ini", dir / "data" / "hop.ini");
+  fs::create_symlink("hop.ini", dir / "data" / "config.ini");  // a chain of two, both relative
+  fs::create_symlink(dir / "real" / "new.ini", dir / "data" / "dangling.ini");
+  const mode_t old_mask = umask(022);
+  ASSERT_EQ(chmod((dir / "real" / "settings.ini").c_str(), 0600), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(dir / "data" / "config.ini", "new"));
+  ASSERT_TRUE(WriteFileAtomically(dir / "data" / "dangling.ini", "made"));
+  umask(old_mask);
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "config.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "hop.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "dangling.ini"));
+  EXPECT_EQ(ReadFileBytes(dir / "real" / "settings.ini"), "new");
+  EXPECT_EQ(fs::status(dir / "real" / "settings.ini").permissions(), fs::perms(0600)) << "the target's bits";
+  EXPECT_EQ(ReadFileBytes(dir / "real" / "new.ini"), "made");
+  EXPECT_EQ(FileCount(dir / "real"), 2);
+  EXPECT_EQ(FileCount(dir / "data"), 3);
+}
+
+// What an interrupted save leaves is ours to remove at the next start, and nothing else is: not
+// another program's hidden file, not a file a live save still writes, not a fresh one.
+TEST(FileIo, OnlyStaleTemporaryFilesOfOurNamesAreRemoved) {
+  test::TempDir dir;
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto put_old = [&](const std::string& name) {
+    Put(dir / name, "partial");
+    fs::last_write_time(dir / name, old_time);
+  };
+  const std::vector<std::string> stale = {".qingsuo-AbC123", ".config.ini.x9Y8z7", ".打怪.txt.A1b2C3",
+                                          ".图.bmp.ZZZZZZ"};
+  for (const std::string& name : stale) put_old(name);
+  const std::vector<std::string> kept = {
+      "config.ini",      ".bashrc",         ".qingsuo-AbC12",  ".notes.doc.AbC123", ".config.ini.bak",
+      ".qingsuo-AbC12!", ".qingsuo-Locked", ".qingsuo-Fresh1", ".qingsuo-Link12",   ".qingsuo-Dir123",
+  };
+  for (const std::string& name : kept) {
+    if (name == ".qingsuo-Link12" || name == ".qingsuo-Dir123" || name == ".qingsuo-Fresh1") continue;
+    put_old(name);
+  }
+  Put(dir / ".qingsuo-Fresh1", "a save under way");
+  fs::create_directory(dir / ".qingsuo-Dir123");
+  fs::create_directory(dir / "elsewhere");
+  Put(dir / "elsewhere" / "own", "not ours");
+  fs::create_symlink(dir / "elsewhere" / "own", dir / ".qingsuo-Link12");
+  // A save in another process holds its temporary file locked.
+  const int writer = open((dir / ".qingsuo-Locked").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), static_cast<int>(stale.size()));
+  close(writer);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name))) << name;
+  EXPECT_EQ(ReadFileBytes(dir / "elsewhere" / "own"), "not ours");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 1) << "the save that let go of its lock was cut short";
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir / "absent"), 0);
 }
 
 }  // namespace

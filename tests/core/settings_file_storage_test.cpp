@@ -7,11 +7,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/settings_file.h"
 #include "core/settings_file_fixture.h"
+#include "core/text_encoding.h"
 
 namespace qs {
 namespace {
@@ -121,6 +123,92 @@ TEST_F(SettingsStorage, Utf8FileWithByteOrderMarkStaysUtf8) {
   auto loaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *loaded));
   EXPECT_EQ(Snapshot(*loaded), Snapshot(*controls_));
+}
+
+// A file is read in the encoding it is in and saved back in it, never half in another.
+TEST_F(SettingsStorage, EachKnownEncodingLoadsAndSavesBackInItself) {
+  const std::string text = "[找色操作1]\r\n条件=红色\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::function<std::string(const std::string&)> decode;  // the saved file back to UTF-8
+  };
+  const auto utf16 = [](bool big_endian, const std::string& mark) {
+    return [big_endian, mark](const std::string& bytes) {
+      if (bytes.substr(0, 2) != mark) return std::string("<no mark>");
+      return Utf16ToUtf8(std::string_view(bytes).substr(2), big_endian).value_or("<not UTF-16>");
+    };
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 without a mark", text, [](const std::string& bytes) { return bytes; }},
+      {"UTF-16LE", "\xFF\xFE" + Utf8ToUtf16(text, false), utf16(false, "\xFF\xFE")},
+      {"UTF-16BE", "\xFE\xFF" + Utf8ToUtf16(text, true), utf16(true, "\xFE\xFF")},
+      {"GB18030", Utf8ToGb18030(text), [](const std::string& bytes) { return Gb18030ToUtf8(bytes); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBytes(c.bytes);
+    auto controls = FreshControls();
+    ASSERT_TRUE(LoadSettings(path_, *controls));
+    EXPECT_EQ(controls->Text("编辑框_找色触发条件1"), "红色");
+    controls->SetText("编辑框_找图脚本名2", "打怪.txt");
+    ASSERT_TRUE(SaveSettings(path_, *controls));
+    const std::string saved = c.decode(Bytes());
+    EXPECT_EQ(saved.substr(0, text.size()), text);
+    EXPECT_NE(saved.find("脚本名=打怪.txt\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("[找色操作1]", 1), std::string::npos) << "no second copy of a section";
+    auto loaded = FreshControls();
+    ASSERT_TRUE(LoadSettings(path_, *loaded));
+    EXPECT_EQ(Snapshot(*loaded), Snapshot(*controls));
+  }
+}
+
+// A settings file far larger than any real one, or in no known encoding, is not read: the
+// controls keep their values, and saving leaves it alone until the user chooses to replace it.
+TEST_F(SettingsStorage, AFileTooLargeOrInNoKnownEncodingIsRefusedAndKeptUntilReplaced) {
+  std::string short_lines;
+  while (short_lines.size() <= kMaxIniFileBytes) short_lines += "[a]\r\nb=c\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    IniRefusal refusal;
+  };
+  const std::vector<Case> cases = {
+      {"short lines past the bound", short_lines, IniRefusal::TooLarge},
+      {"one line one byte past the bound", "[a]\r\nb=" + std::string(kMaxIniFileBytes - 6, 'x'), IniRefusal::TooLarge},
+      {"NUL bytes", "[鼠标模式]\r\n模式=1\r\n" + std::string("\0\0\x01\x02", 4), IniRefusal::UnknownEncoding},
+      {"bytes valid in neither", "\x80\xFF[鼠标模式]\r\n模式=1\r\n", IniRefusal::UnknownEncoding},
+      {"UTF-16 with an unpaired surrogate", std::string("\xFF\xFE\x00\xD8\x41\x00", 6), IniRefusal::UnknownEncoding},
+  };
+  controls_->SetSelectedIndex("组合框_鼠标模式", 2);
+  const std::string before = Snapshot(*controls_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBytes(c.bytes);
+    IniRefusal refusal = IniRefusal::None;
+    EXPECT_FALSE(LoadSettings(path_, *controls_, &refusal));
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_TRUE(Snapshot(*controls_) == before) << "the controls keep their values";
+
+    std::string error;
+    EXPECT_FALSE(SaveSettings(path_, *controls_, &error));
+    EXPECT_NE(error.find(path_.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(IniRefusalText(c.refusal)), std::string::npos) << error;
+    EXPECT_TRUE(Bytes() == c.bytes) << "the file is left as it was";
+
+    ASSERT_TRUE(SaveSettings(path_, *controls_, &error, /*replace_refused=*/true)) << error;
+    auto loaded = FreshControls();
+    ASSERT_TRUE(LoadSettings(path_, *loaded, &refusal));
+    EXPECT_EQ(refusal, IniRefusal::None);
+    EXPECT_EQ(loaded->SelectedIndex("组合框_鼠标模式"), 2);
+  }
+  // The bound itself still loads.
+  std::string at_bound = "[鼠标模式]\r\n模式=1\r\n;";
+  at_bound = Utf8ToGb18030(at_bound);
+  at_bound += std::string(kMaxIniFileBytes - at_bound.size(), 'x');
+  PutBytes(at_bound);
+  EXPECT_TRUE(LoadSettings(path_, *controls_));
+  EXPECT_EQ(controls_->SelectedIndex("组合框_鼠标模式"), 1);
 }
 
 TEST_F(SettingsStorage, ReadOnlyFileLoadsButIsNotSaved) {

@@ -110,23 +110,24 @@ TEST_F(ScriptFile, WritesCrLfAndAnEmptyScriptAsZeroBytes) {
 }
 
 TEST_F(ScriptFile, FailedSaveLeavesTheOldFile) {
-  // Failures that hold even for the superuser, who ignores permission bits. A 250-byte name
-  // is valid but its temporary sibling's name is too long, so the old file is still there.
-  const fs::path long_name = dir_ / (std::string(246, 'x') + ".txt");
-  std::ofstream(long_name, std::ios::binary) << "old\r\n";
+  // Failures that hold even for the superuser, who ignores permission bits.
   const fs::path folder = dir_ / "folder.txt";  // the rename over a folder fails
   fs::create_directory(folder);
   std::ofstream(folder / "inside", std::ios::binary) << "kept";
 
-  for (const fs::path& target : {long_name, folder, dir_ / "missing" / "script.txt"}) {
-    SCOPED_TRACE(target.string().substr(0, 80));
+  for (const fs::path& target : {folder, dir_ / "missing" / "script.txt"}) {
+    SCOPED_TRACE(target.string());
     std::string error;
     EXPECT_FALSE(WriteScriptFile(target, {"new"}, &error));
     EXPECT_FALSE(error.empty());
   }
-  EXPECT_EQ(ReadFileBytes(long_name), "old\r\n");
   EXPECT_EQ(ReadFileBytes(folder / "inside"), "kept");
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  // A name as long as the folder takes saves: the temporary name does not grow with it.
+  const fs::path long_name = dir_ / (std::string(251, 'x') + ".txt");
+  std::ofstream(long_name, std::ios::binary) << "old\r\n";
+  EXPECT_TRUE(WriteScriptFile(long_name, {"new"}));
+  EXPECT_EQ(ReadFileBytes(long_name), "new\r\n");
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.Path())) ++entries;
   EXPECT_EQ(entries, 2) << "no temporary file is left behind";
