@@ -59,10 +59,10 @@ inline void ChooseInNextFileDialog(const QString& path) {
   });
 }
 
-// Presses OK on the next message box and keeps its text.
+// Presses OK (or the button given) on the next message box and keeps its text.
 class BoxCloser {
  public:
-  BoxCloser() {
+  explicit BoxCloser(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer_(answer) {
     QTimer::singleShot(0, [this] { Poll(); });
   }
   std::vector<QString> texts;
@@ -74,12 +74,13 @@ class BoxCloser {
       if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
         texts.push_back(box->text());
         parents.push_back(box->parentWidget());
-        box->button(QMessageBox::Ok)->click();
+        box->button(answer_)->click();
         return;
       }
     }
     QTimer::singleShot(10, [this] { Poll(); });
   }
+  QMessageBox::StandardButton answer_;
 };
 
 class ProgramWindowsTest : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "app/program/program.h"
 #include "app/program/step_editor_actions.h"
 #include "app/program/window_beside.h"
+#include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
 #include "hotkey/hotkey_window_settings.h"
@@ -172,7 +173,13 @@ std::filesystem::path ProgramWindows::SettingsPath() const { return program_.Dat
 void ProgramWindows::StartUp() {
   ControlModel& controls = program_.Controls();
   controls.SetText("标签_状态", std::string("     欢迎使用青梭! 网站地址:") + kHomePage);
-  LoadSettings(SettingsPath(), controls);
+  program_.RemoveStaleTemporaryFiles();
+  IniRefusal refusal = IniRefusal::None;
+  LoadSettings(SettingsPath(), controls, &refusal);
+  if (refusal != IniRefusal::None) {
+    // The file stays as it is; 保存 asks before it replaces it.
+    controls.SetText("标签_状态", "  config.ini没有读入(" + IniRefusalText(refusal) + "),使用默认设置");
+  }
   controls.SetSelectedIndex("组合框_测试键盘操作", kTestKeyDefault);
   main_->show();
   if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
@@ -358,8 +365,24 @@ void ProgramWindows::TextModeChanged() {
 }
 
 void ProgramWindows::SaveSettingsClicked() {
+  bool replace_refused = false;
+  if (!MaySave(replace_refused)) return;
   std::string error;
-  SaidSaved(SaveSettings(SettingsPath(), program_.Controls(), &error), error);
+  SaidSaved(SaveSettings(SettingsPath(), program_.Controls(), &error, replace_refused), error);
+}
+
+// A config.ini that was not read (too large, in no known encoding) holds nothing the program
+// knows of; it is replaced only when the user says so.
+bool ProgramWindows::MaySave(bool& replace_refused) {
+  IniRefusal refusal = IniRefusal::None;
+  ReadIniDocument(SettingsPath(), &refusal);
+  replace_refused = refusal != IniRefusal::None;
+  if (!replace_refused) return true;
+  const std::string question =
+      "config.ini没有读入(" + IniRefusalText(refusal) + ")。保存会用现在的设置替换它, 它原来的内容会丢失。是否保存?";
+  if (messages_.AskYesNo(question, kCaption)) return true;
+  program_.Env().SetStatus("  设置没有保存");
+  return false;
 }
 
 void ProgramWindows::DetectBackgroundModeClicked() {
@@ -515,8 +538,10 @@ void ProgramWindows::OnCompanionAction(const QString& id, const QString& control
 // The window stays open; its hotkeys work as soon as they are saved.
 void ProgramWindows::SaveHotkeysClicked() {
   const auto& model = companion_controls_[kHotkeyWindow];
+  bool replace_refused = false;
+  if (!MaySave(replace_refused)) return;
   std::string error;
-  const bool saved = SaveSettingsAndHotkeys(SettingsPath(), program_.Controls(), *model, &error);
+  const bool saved = SaveSettingsAndHotkeys(SettingsPath(), program_.Controls(), *model, &error, replace_refused);
   SaidSaved(saved, error);
   // A hotkey that fails to register says so in the status line, over the saved text.
   if (saved) hotkeys_->Register(SettingsPath());

@@ -87,6 +87,7 @@ class ProgramWindows : public QObject {
   void ModeChanged();
   void TextModeChanged();
   void SaveSettingsClicked();
+  bool MaySave(bool& replace_refused);
   // Starts the background mode detection with a busy pointer over the main window until it ends.
   void DetectBackgroundModeClicked();
   // Says in the status line whether a save worked, and why not in a message box.

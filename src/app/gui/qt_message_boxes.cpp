@@ -27,10 +27,11 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-QMessageBox* MakeBox(const QString& text, const QString& caption, MessageIcon icon, QWidget* owner) {
+QMessageBox* MakeBox(const QString& text, const QString& caption, MessageIcon icon, QWidget* owner,
+                     QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
   auto* box =
       new QMessageBox(ToQtIcon(icon), caption.isEmpty() ? QString::fromUtf8(QtMessageBoxes::kDefaultCaption) : caption,
-                      text, QMessageBox::Ok, owner);
+                      text, buttons, owner);
   box->setObjectName(QString::fromUtf8(QtMessageBoxes::kObjectName));
   box->setAccessibleName(text);
   box->setAccessibleDescription(box->objectName());
@@ -67,6 +68,15 @@ QtMessageBoxes::~QtMessageBoxes() {
   for (const auto& weak : waits_) {
     if (auto wait = weak.lock()) wait->Finish();
   }
+}
+
+bool QtMessageBoxes::AskYesNo(const std::string& text, const std::string& caption, QWidget* over) {
+  QPointer<QMessageBox> box = MakeBox(ToQString(text), ToQString(caption), MessageIcon::None, over ? over : Parent(),
+                                      QMessageBox::Yes | QMessageBox::No);
+  box->setIcon(QMessageBox::Question);
+  const bool yes = box->exec() == QMessageBox::Yes;
+  delete box.data();
+  return yes;
 }
 
 void QtMessageBoxes::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {

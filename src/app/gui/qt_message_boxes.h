@@ -37,6 +37,8 @@ class QtMessageBoxes : public QObject, public MessageBoxPort {
   void ActedIn(QWidget* window) { acted_in_ = window; }
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  // A question with 是 and 否, over `over` (none: where ShowMessage opens); true for 是. GUI thread only.
+  bool AskYesNo(const std::string& text, const std::string& caption, QWidget* over = nullptr);
 
  private:
   struct Wait;

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -23,14 +22,6 @@ namespace {
 constexpr char kCaptureBoard[] = "画板2";
 constexpr char kTransparentBoard[] = "画板3";
 
-bool AskYesNo(QWidget* owner, const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::Question, ToQString(caption.empty() ? QtMessageBoxes::kDefaultCaption : caption),
-                  ToQString(text), QMessageBox::Yes | QMessageBox::No, owner);
-  box.setObjectName(QtMessageBoxes::kObjectName);
-  box.setAccessibleName(ToQString(text));
-  return box.exec() == QMessageBox::Yes;
-}
-
 }  // namespace
 
 ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessageBoxes& messages, GuiHotkeys& hotkeys,
@@ -38,7 +29,9 @@ ScreenTools::ScreenTools(Program& program, ControlModel& tool_controls, QtMessag
     : QObject(parent), program_(program), controls_(tool_controls), messages_(messages), hotkeys_(hotkeys) {
   tool_ = std::make_unique<ScreenshotTool>(
       tool_controls, messages,
-      [this](const std::string& text, const std::string& caption) { return AskYesNo(window_.data(), text, caption); },
+      [this](const std::string& text, const std::string& caption) {
+        return messages_.AskYesNo(text, caption, window_.data());
+      },
       program.Env().PictureFolder());
 }
 

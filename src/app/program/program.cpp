@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "binding/input_hint.h"
+#include "core/file_io.h"
 #include "core/main_window_controls.h"
 #include "core/number_text.h"
 #include "watch/watch_steps.h"
@@ -50,6 +51,12 @@ bool Program::CreateFolders() {
     if (error || !std::filesystem::is_directory(folder, error)) made = false;
   }
   return made;
+}
+
+void Program::RemoveStaleTemporaryFiles() {
+  for (const auto& folder : {DataFolder(), env_.PictureFolder(), env_.ScriptFolder()}) {
+    qs::RemoveStaleTemporaryFiles(folder);
+  }
 }
 
 void Program::Bind() {

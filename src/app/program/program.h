@@ -41,6 +41,9 @@ class Program {
 
   // Creates 图片/ and 脚本/ in the data folder when they are missing; false when one could not be made.
   bool CreateFolders();
+  // Removes what saves cut short left behind (see RemoveStaleTemporaryFiles in core/file_io.h)
+  // in the data folder, 图片/ and 脚本/.
+  void RemoveStaleTemporaryFiles();
 
   // Binds the picked window (the bound window handle) as the bind button does: the mode
   // drop-downs give the modes, the window watch starts and the window counts as bound. With no
