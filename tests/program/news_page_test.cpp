@@ -121,5 +121,16 @@ TEST(NewsPage, APageThatStaysTooBigAfterReductionIsNotShown) {
   EXPECT_EQ(Count(*just_fits, "<b>"), kNewsPageMaxElements);
 }
 
+// The end tags of elements the page leaves open are written last; they count towards the bound.
+TEST(NewsPage, EndTagsWrittenAtThePagesEndCountTowardsTheByteBound) {
+  const std::string opened = "<b><i><u><font color=\"red\">";
+  const std::string page = "<b><i><u><font color=red>" + std::string(kNewsPageMaxBytes - opened.size(), 'a');
+  const auto reduced = ReduceNewsPage(page);
+  EXPECT_FALSE(reduced.has_value()) << "a page of " << reduced.value_or("").size() << " bytes";
+  const auto fits = ReduceNewsPage(page.substr(0, page.size() - std::string("</font></u></i></b>").size()));
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_EQ(fits->size(), kNewsPageMaxBytes);
+}
+
 }  // namespace
 }  // namespace qs::test

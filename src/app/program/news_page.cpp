@@ -114,6 +114,7 @@ class NewsPageReducer {
       if (out_.size() > kNewsPageMaxBytes || elements_ > kNewsPageMaxElements) return std::nullopt;
     }
     while (!open_.empty()) CloseTop();
+    if (out_.size() > kNewsPageMaxBytes) return std::nullopt;  // the end tags just written count too
     return out_;
   }
 
