@@ -16,6 +16,7 @@
 #include "app/gui/balloon_tip.h"
 #include "app/gui/canvas.h"
 #include "app/gui/file_dialog_record.h"
+#include "app/gui/list_view.h"
 #include "app/gui/offline_text_browser.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/single_line_edit.h"
@@ -48,7 +49,7 @@ QWidget* CreateCombo(const ControlSpec& spec, QWidget* parent) {
 }
 
 QWidget* CreateListView(const ControlSpec& spec, QWidget* parent) {
-  auto* view = new QTreeView(parent);
+  auto* view = new ListView(parent);
   view->setRootIsDecorated(false);
   view->setUniformRowHeights(true);
   view->setItemsExpandable(false);

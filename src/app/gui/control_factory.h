@@ -17,7 +17,7 @@ namespace qs {
 //   Edit              SingleLineEdit        Edit, multi_line  QPlainTextEdit
 //   Combo             QComboBox             CheckBox          QCheckBox
 //   Radio             QRadioButton          Button            QPushButton
-//   ListView          QTreeView, two columns, whole rows selected (see ScriptListBinder)
+//   ListView          ListView (a QTreeView), two columns, whole rows selected (see ScriptListBinder)
 //   PictureBox        QLabel with a pixmap  DrawingBoard      Canvas
 //   GroupBox          QGroupBox             TabControl        QTabWidget, one page per item
 //   Shape             QFrame, a box         Browser           OfflineTextBrowser, rich text

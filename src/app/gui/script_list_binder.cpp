@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 #include "app/gui/control_factory.h"
+#include "app/gui/list_view.h"
 #include "app/gui/qt_text.h"
 #include "app/gui/script_rows_model.h"
 
@@ -73,6 +74,8 @@ void ScriptListBinder::Flush() {
 
 void ScriptListBinder::Apply(const Pending& pending) {
   applying_ = true;
+  // A run moves its row with every step: those moves are shown, not announced (see ListView).
+  const ListView::ProgramMoves program_moves(view_);
   if (pending.rows) {
     rows_->ResetRows(list_.Rows());
   } else {

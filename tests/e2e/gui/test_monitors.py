@@ -11,6 +11,7 @@ import struct
 import time
 
 import accessibility as ax
+from accessible_events import AccessibleEvents
 from gui_case import DesktopTestCase, key_events, read_events
 from program_names import DEBUG_TITLE
 from program_tasks import answer_message_box, bind, log_messages, message_box, wait_for_log, wait_for_status
@@ -228,6 +229,35 @@ class ColourMonitorTest(MonitorCase):
         self.wait_for_caption(program, COLOUR_BUTTON, COLOUR_IDLE)
         program.window_gone(NO_SCRIPT)
         self.assertTrue(holds(lambda: boxes() == 0, QUIET), "no box comes back after the stop")
+
+
+    def test_the_rows_its_scripts_run_through_are_not_announced_one_by_one(self):
+        # Qt keeps what it makes for each list cell it announces until the program ends: a
+        # monitor running its script on every pass must not announce every row it runs.
+        px, py, _, _ = PATCH
+        sections = {**condition("找色", 1, f"{px + 5},{py + 5}|{PATCH_COLOUR}", script="steps.txt"),
+                    "找色时间间隔": {"时间": 10}}
+        program, _, _ = self.start_bound(sections, scripts={"steps.txt": ["延时:1", "延时:1", "延时:1"]})
+        cells = AccessibleEvents(program.pid, "object:state-changed:focused", "object:state-changed:selected",
+                                 "focus:")
+        captions = AccessibleEvents(program.pid, "object:property-change:accessible-name")
+        try:
+            program.press(COLOUR_BUTTON)
+            captions.wait_for(lambda heard: any(event[2] == COLOUR_RUNNING for event in heard), 10,
+                              "the running caption to be announced")
+            wait_until(lambda: log_messages(program).count("执行脚本完成") >= 20, 30, "20 script runs",
+                       describe=lambda: f"log: {log_messages(program)[-5:]}")
+            program.press(COLOUR_BUTTON)
+            # Each program's events arrive in order: once the stopped caption is heard, so is
+            # every announcement made before it.
+            captions.wait_for(lambda heard: any(event[2] == COLOUR_IDLE for event in heard), 10,
+                              "the stopped caption to be announced")
+            cells.pump()
+            announced = [event for event in cells.events if event[1] in ("table cell", "tree item", "list item")]
+            self.assertEqual(announced[:5], [], f"{len(announced)} announcements of list cells")
+        finally:
+            cells.close()
+            captions.close()
 
 
 class PictureMonitorTest(MonitorCase):
