@@ -81,6 +81,35 @@ TEST(UpdatePages, TheVersionIsUpToFourGbkBytesBehindTheMarker) {
   }
 }
 
+// A stray byte in front of the marker pairs with its first byte; the version is found all the
+// same, and a stray byte before ASCII costs only itself.
+TEST(UpdatePages, AStrayByteHidesNeitherTheMarkerNorWhatFollows) {
+  struct Case {
+    const char* what;
+    std::string page;
+    std::optional<std::string> version;
+  };
+  const std::string marker = Utf8ToGb18030("最新版本");
+  const Case cases[] = {
+      {"GBK, no stray byte", "<p>" + marker + "1.20</p>", "1.20"},
+      {"GBK, lead byte 0x81 right before", "<p>\x81" + marker + "1.20</p>", "1.20"},
+      {"GBK, lead byte 0xB0 right before", "<p>\xB0" + marker + "1.20</p>", "1.20"},
+      {"GBK, lead byte 0xFE right before", "<p>\xFE" + marker + "1.20</p>", "1.20"},
+      {"GBK, lead byte before a space", "<p>\x81 " + marker + "1.20</p>", "1.20"},
+      {"GBK, lead byte at the end", "<p>" + marker + "1.2\x81", "1.2"},
+      {"UTF-8, lead byte right before", "<p>\x81最新版本1.30</p>", "1.30"},
+      {"GBK, only 版本 after a stray byte", "<p>\x81" + Utf8ToGb18030("当前版本") + "1.20</p>", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NewestVersionInPage(c.page), c.version) << c.what;
+  }
+  EXPECT_EQ(Gb18030ToUtf8("a\x81 b\xFE"
+                          "1"),
+            "a\xEF\xBF\xBD b\xEF\xBF\xBD"
+            "1")
+      << "a lead byte before ASCII gives one replacement and the ASCII";
+}
+
 TEST(UpdatePages, TheStatusTextFramesTheVersion) {
   EXPECT_EQ(VersionStatusText("1.20"), "  目前最新版本：1.20版");
   EXPECT_EQ(VersionStatusText(""), "  目前最新版本：版");

@@ -72,6 +72,16 @@ std::optional<std::string> NewestVersion(std::string_view text) {
   return version;
 }
 
+std::optional<std::string> NewestVersionInPage(std::string_view bytes) {
+  if (auto version = NewestVersion(DecodePage(bytes))) return version;
+  for (const std::string& marker : {Utf8ToGb18030(kNewestVersionMarker), std::string(kNewestVersionMarker)}) {
+    const std::size_t at = bytes.find(marker);
+    if (at == std::string_view::npos) continue;
+    if (auto version = NewestVersion(DecodePage(bytes.substr(at)))) return version;
+  }
+  return std::nullopt;
+}
+
 std::string VersionStatusText(std::string_view version) {
   std::string text = "  目前最新版本：";
   text += version;

@@ -32,6 +32,12 @@ bool IsNewsPage(std::string_view text);
 // hold "最新版本" (a page that says "版本" alone names no version).
 std::optional<std::string> NewestVersion(std::string_view text);
 
+// The newest version a version page (its bytes as they came) names. A stray byte, such as a
+// GBK lead byte without its second byte, pairs with the marker's first byte and hides the
+// marker from the decoded text; the page is then read again from the marker's bytes on, in GBK
+// or UTF-8, so the stray byte in front of it no longer counts.
+std::optional<std::string> NewestVersionInPage(std::string_view bytes);
+
 // The status line for a version: "  目前最新版本：1.20版".
 std::string VersionStatusText(std::string_view version);
 
