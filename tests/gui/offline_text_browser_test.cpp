@@ -6,11 +6,14 @@
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
 #include <vector>
+
+#include "gui/hostile_pictures.h"
 
 namespace qs::test {
 namespace {
@@ -23,17 +26,6 @@ class OpenedUrls : public QObject {
  public slots:
   void Open(const QUrl& url) { urls.push_back(url); }
 };
-
-int RedPixels(QWidget& box) {
-  const QImage shot = box.grab().toImage();
-  int red = 0;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      if (shot.pixelColor(x, y) == QColor(Qt::red)) ++red;
-    }
-  }
-  return red;
-}
 
 // Each page draws red only through a resource it names: a picture or a style sheet in a local
 // file. A plain box shows the red, which proves the page would read the file.
@@ -64,6 +56,28 @@ TEST(OfflineTextBrowser, ReadsNoPictureOrStyleSheetOfThePage) {
     box.setHtml(page);
     EXPECT_EQ(RedPixels(box), 0);
   }
+}
+
+// The layout loads a picture the document cannot give by its name itself; a downloaded page
+// must not reach the user's files (or hang on a FIFO) that way, nor any other host.
+TEST(OfflineTextBrowser, OpensNoPictureThePageNames) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QTcpServer remote;
+  ASSERT_TRUE(remote.listen(QHostAddress::LocalHost));
+  const QString remote_picture = QStringLiteral("http://127.0.0.1:%1/picture.png").arg(remote.serverPort());
+  HostilePictures pictures(folder.path(), remote_picture);
+  ASSERT_TRUE(pictures.Ready());
+  OfflineTextBrowser box;
+  box.resize(300, 200);
+  box.setHtml(pictures.Page());
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  EXPECT_EQ(RedPixels(box), 0);
+  EXPECT_TRUE(box.toPlainText().contains("log1 pictures"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(remote.hasPendingConnections());
+  EXPECT_EQ(pictures.Opened(), std::vector<std::string>{});
 }
 
 TEST(OfflineTextBrowser, AClickOnAWebLinkOpensItOutsideAndTheBoxStaysOnItsPage) {

@@ -6,19 +6,42 @@
 #include <QTextDocument>
 
 namespace qs {
+namespace {
+
+// What every resource a page names stands for. Never an empty picture: for one the layout
+// tries the picture's name as a file itself, which would read local files, hang on a FIFO or
+// show a picture of the user's.
+QVariant Placeholder(int type) {
+  if (type == QTextDocument::ImageResource) {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+  return QByteArray();
+}
+
+// The box's document answers every resource itself, so no other loader (the document's own
+// for file: and data: addresses) is ever asked.
+class SealedDocument : public QTextDocument {
+ public:
+  using QTextDocument::QTextDocument;
+
+ protected:
+  QVariant loadResource(int type, const QUrl&) override { return Placeholder(type); }
+};
+
+}  // namespace
 
 OfflineTextBrowser::OfflineTextBrowser(QWidget* parent) : QTextBrowser(parent) {
+  auto* sealed = new SealedDocument(this);
+  sealed->setDefaultFont(font());
+  setDocument(sealed);
   setOpenLinks(false);  // the box never moves to another page
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, &OfflineTextBrowser::OpenLink);
 }
 
-// A null answer would let the document read a file: URL itself; an empty value of the kind
-// asked for stands in for every resource instead.
-QVariant OfflineTextBrowser::loadResource(int type, const QUrl&) {
-  if (type == QTextDocument::ImageResource) return QImage();
-  return QByteArray();
-}
+QVariant OfflineTextBrowser::loadResource(int type, const QUrl&) { return Placeholder(type); }
 
 void OfflineTextBrowser::OpenLink(const QUrl& link) {
   const QString scheme = link.scheme().toLower();
