@@ -3,6 +3,7 @@
 #include "app/gui/program_windows.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -252,6 +253,20 @@ TEST(TerminationSignalsTest, EachSignalArrivesOnceOnTheGuiThread) {
   QCoreApplication::processEvents();
   EXPECT_EQ(heard, std::vector<int>{SIGTERM});
   EXPECT_EQ(signals_in.Received(), SIGTERM);
+}
+
+// A GUI thread that never comes back to its event loop (a page that takes forever to lay out,
+// a call that blocks) cannot take the signal up; the program ends all the same, with 128 + it.
+TEST(TerminationSignalsTest, ASignalEndsTheProgramWhileTheGuiThreadIsStuck) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(60);  // should the program not end, SIGALRM ends it and the test fails
+        TerminationSignals signals_in;
+        std::raise(SIGTERM);
+        for (;;) pause();  // stuck: signals come, the event loop never runs
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 }  // namespace
