@@ -21,6 +21,7 @@
 #include "automation/sim/simulated_desktop.h"
 #include "core/text_encoding.h"
 #include "core/window_tables.h"
+#include "gui/hostile_pictures.h"
 #include "gui_program/local_http_server.h"
 #include "runner/runner_fixture.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,26 @@ TEST_F(UpdateNoticeWindowsTest, TheNewsTakesTheBannersPlaceAndTheStatusNamesTheN
   EXPECT_TRUE(box->toPlainText().contains("青梭新闻 log1")) << box->toPlainText().toStdString();
   EXPECT_EQ(box->geometry(), QRect(2, 8, 280, 85)) << "in the banner's place";
   EXPECT_EQ(server.Requests(), (std::vector<QByteArray>{kNews, kVersion}));
+}
+
+// The news page reaches the box without anything it names: no picture is read from a file, a
+// FIFO, a data: address or the server, and the page's formatting is only what is kept.
+TEST_F(UpdateNoticeWindowsTest, TheNewsShowsWithoutOpeningAnythingItNames) {
+  TempDir pictures_folder;
+  HostilePictures pictures(QString::fromStdString(pictures_folder.Path().string()), server.Root() + "/picture.png");
+  ASSERT_TRUE(pictures.Ready());
+  server.Serve(kNews, pictures.Page().toUtf8());
+  server.Serve(kVersion, Gbk("最新版本1.20"));
+  Start();
+  ASSERT_TRUE(WaitUntilFinished());
+  ASSERT_TRUE(Controls().Visible("超文本浏览框_广告"));
+  auto* box = windows->MainWindow().ControlAs<QTextBrowser>("超文本浏览框_广告");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->toPlainText().contains("log1 pictures")) << box->toPlainText().toStdString();
+  EXPECT_EQ(RedPixels(*box), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.Requests(), (std::vector<QByteArray>{kNews, kVersion}));
+  EXPECT_EQ(pictures.Opened(), std::vector<std::string>{});
 }
 
 // Whatever the news page holds, the version page is asked for; a page without its marker, or

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/gui/program_windows.h"
 #include "app/gui/qt_text.h"
+#include "app/program/news_page.h"
 #include "app/program/update_pages.h"
 
 namespace qs {
@@ -50,9 +52,12 @@ void UpdateNotice::Fetch(const char* path, void (UpdateNotice::*then)(const QByt
 
 void UpdateNotice::NewsFetched(const QByteArray& body) {
   const std::string page = DecodePage(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-  if (IsNewsPage(page)) {
+  // The box shows only the page's safe, bounded subset; a page too big even for that leaves
+  // the banner as it was.
+  const std::optional<std::string> shown = IsNewsPage(page) ? ReduceNewsPage(page) : std::nullopt;
+  if (shown) {
     // The page is in the box before the box shows, in the banner's place.
-    controls_.SetText(kNewsBox, page);
+    controls_.SetText(kNewsBox, *shown);
     controls_.SetVisible(kBanner, false);
     controls_.SetVisible(kNewsBox, true);
   }
@@ -60,8 +65,8 @@ void UpdateNotice::NewsFetched(const QByteArray& body) {
 }
 
 void UpdateNotice::VersionFetched(const QByteArray& body) {
-  const std::string page = DecodePage(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-  if (const auto version = NewestVersion(page)) controls_.SetText(kStatus, VersionStatusText(*version));
+  const auto version = NewestVersionInPage(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+  if (version) controls_.SetText(kStatus, VersionStatusText(*version));
   Finish();
 }
 

@@ -1,7 +1,9 @@
 """The update notice against a web server of the test: the newest version in the status line
 and the news page in place of the banner; a server that never answers leaves the window working
-and its close quick."""
+and its close quick; a page built to freeze the layout is shown reduced and a termination signal
+still ends the program."""
 
+import signal
 import time
 
 import accessibility as ax
@@ -58,3 +60,22 @@ class UpdateNoticeTest(DesktopTestCase):
                 self.assertEqual(server.seen(), [NEWS])
             else:
                 self.assertIn(server.seen(), ([NEWS], [NEWS, VERSION]))
+
+    def test_a_news_page_built_to_freeze_the_layout_neither_freezes_the_window_nor_outlasts_sigterm(self):
+        # 17,000 nested tables, just under the 256 KiB bound: laid out as they stand they would keep
+        # the GUI thread busy for minutes, at every start.
+        depth = 17000
+        news = ("<table><tr><td>" * depth).encode("ascii") + b"log1"
+        self.assertLess(len(news), 256 * 1024)
+        pages = {NEWS: news, VERSION: "最新版本1.20".encode("gb18030")}
+        with LocalWebServer(pages) as server:
+            program = self.start_with(server)
+            # The version page is asked for once the news page was handled.
+            program.wait_for_text(STATUS, lambda text: text == "  目前最新版本：1.20版", "the newest version")
+            program.show_page(SCRIPT_PAGE)
+            news_box = program.control("超文本浏览框_广告")
+            wait_until(lambda: ax.showing(news_box), 10, "the news panel to show")
+            self.assertEqual(ax.text(news_box).strip(), "log1")
+            program.process.process.send_signal(signal.SIGTERM)
+            status = program.process.wait(CLOSE_BOUND)
+            self.assertEqual(status, 128 + signal.SIGTERM, program.process.report())
