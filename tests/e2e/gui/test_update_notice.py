@@ -23,6 +23,15 @@ class UpdateNoticeTest(DesktopTestCase):
         data_dir = self.make_data_dir(config_ini=SETTINGS)
         return self.start_program(data_dir, env={"QINGSUO_UPDATE_URL": server.root})
 
+    def news_after_the_version(self, program):
+        """The news box, once the status line names version 1.20 (the version page is asked for
+        after the news page was handled) and the box shows."""
+        program.wait_for_text(STATUS, lambda text: text == "  目前最新版本：1.20版", "the newest version")
+        program.show_page(SCRIPT_PAGE)
+        news = program.control("超文本浏览框_广告")
+        wait_until(lambda: ax.showing(news), 10, "the news panel to show")
+        return news
+
     def test_the_newest_version_and_the_news_show(self):
         pages = {
             NEWS: "<html><body><p>青梭新消息 log1</p></body></html>".encode("gb18030"),
@@ -30,10 +39,7 @@ class UpdateNoticeTest(DesktopTestCase):
         }
         with LocalWebServer(pages) as server:
             program = self.start_with(server)
-            program.wait_for_text(STATUS, lambda text: text == "  目前最新版本：1.20版", "the newest version")
-            program.show_page(SCRIPT_PAGE)
-            news = program.control("超文本浏览框_广告")
-            wait_until(lambda: ax.showing(news), 10, "the news panel to show")
+            news = self.news_after_the_version(program)
             self.assertIn("青梭新消息 log1", ax.text(news))
             self.assertFalse(ax.showing(program.control("图片框_广告")), "the banner gave the news its place")
             self.assertEqual(server.seen(), [NEWS, VERSION])
@@ -70,12 +76,8 @@ class UpdateNoticeTest(DesktopTestCase):
         pages = {NEWS: news, VERSION: "最新版本1.20".encode("gb18030")}
         with LocalWebServer(pages) as server:
             program = self.start_with(server)
-            # The version page is asked for once the news page was handled.
-            program.wait_for_text(STATUS, lambda text: text == "  目前最新版本：1.20版", "the newest version")
-            program.show_page(SCRIPT_PAGE)
-            news_box = program.control("超文本浏览框_广告")
-            wait_until(lambda: ax.showing(news_box), 10, "the news panel to show")
-            self.assertEqual(ax.text(news_box).strip(), "log1")
+            news = self.news_after_the_version(program)
+            self.assertEqual(ax.text(news).strip(), "log1")
             program.process.process.send_signal(signal.SIGTERM)
             status = program.process.wait(CLOSE_BOUND)
             self.assertEqual(status, 128 + signal.SIGTERM, program.process.report())
