@@ -73,6 +73,22 @@ def measure(pid, seconds, what):
     return 100 * used / elapsed
 
 
+def start_target(session, target, *args):
+    """The practice target on the session with the given arguments; returns (process, window)
+    once it is ready."""
+    events = tempfile.mktemp(prefix="target-", suffix=".jsonl", dir=session.root)
+    process = ProgramProcess(session, [os.path.abspath(target), "--title", "练习目标", "--events", events, *args],
+                             name="target")
+
+    def ready():
+        for event in read_events(events):
+            if event.get("type") == "ready":
+                return event["window"]
+        return None
+
+    return process, wait_until(ready, 15, "the practice target to be ready")
+
+
 def write_bmp(path, width, height, pixel):
     """A 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b)."""
     row_bytes = (width * 3 + 3) // 4 * 4
@@ -108,18 +124,8 @@ def main():
     try:
         session.export()
         x = XTools(session.env, os.path.abspath(options.probe))
-        events = tempfile.mktemp(prefix="target-", suffix=".jsonl", dir=session.root)
-        target = ProgramProcess(session, [os.path.abspath(options.target), "--title", "练习目标", "--events", events,
-                                          "--size", options.size, "--position", f"{left},{top}"], name="target")
+        target, window = start_target(session, options.target, "--size", options.size, "--position", f"{left},{top}")
         processes.append(target)
-
-        def ready():
-            for event in read_events(events):
-                if event.get("type") == "ready":
-                    return event["window"]
-            return None
-
-        window = wait_until(ready, 15, "the practice target to be ready")
 
         data = new_data_dir(session.root)
         folder = os.path.join(data, "图片")
