@@ -30,16 +30,23 @@ std::string Lower(std::string_view text) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// True when `tag` is `prefix`, then a value without a quote, then "\">": one attribute and nothing
+// after it, so no style or handler can follow (the value itself may hold any text, "style=" too).
+bool OneQuotedAttribute(std::string_view tag, std::string_view prefix) {
+  if (!StartsWith(tag, prefix) || tag.size() < prefix.size() + 2 || tag.substr(tag.size() - 2) != "\">") return false;
+  return tag.substr(prefix.size(), tag.size() - prefix.size() - 2).find('"') == std::string_view::npos;
+}
+
 // The element a kept start tag opens ("" for a line break); fails on any other tag.
 std::string_view KeptStartTag(std::string_view tag) {
   if (tag == "<br>") return "";
   for (std::string_view plain : {"<b>", "<i>", "<u>"}) {
     if (tag == plain) return plain.substr(1, 1);
   }
-  if (StartsWith(tag, "<font color=\"")) return "font";
+  if (OneQuotedAttribute(tag, "<font color=\"")) return "font";
   // The scheme is read without regard to case, as browsers do.
   const std::string lower = Lower(tag);
-  if (StartsWith(lower, "<a href=\"http://") || StartsWith(lower, "<a href=\"https://")) return "a";
+  if (OneQuotedAttribute(lower, "<a href=\"http://") || OneQuotedAttribute(lower, "<a href=\"https://")) return "a";
   Fail("a tag the box must not get", tag);
   return "";
 }
@@ -56,7 +63,6 @@ void CheckReduced(const std::string& page) {
     const std::size_t end = page.find('>', at);
     if (end == std::string::npos) Fail("a tag without its end", std::string_view(page).substr(at));
     const std::string_view tag = std::string_view(page).substr(at, end - at + 1);
-    if (Lower(tag).find("style=") != std::string::npos) Fail("a style in a tag", tag);
     if (tag.substr(1).find('<') != std::string_view::npos) Fail("a '<' inside a tag", tag);
     if (StartsWith(tag, "</")) {
       if (open.empty() || tag != "</" + std::string(open.back()) + ">") Fail("an end tag out of order", tag);
