@@ -9,8 +9,8 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=../support/check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/check.sh"
 
-run_cli() {  # run_cli ARGS... ; sets status, out, err
-  "$qingsuo" "$@" >"$work/out" 2>"$work/err"
+run_cli() {  # run_cli ARGS... ; sets status, out, err (a run that hangs is killed: status 137)
+  timeout -s KILL 60 "$qingsuo" "$@" >"$work/out" 2>"$work/err"
   status=$?
   out="$(cat "$work/out")"
   err="$(cat "$work/err")"
