@@ -4,7 +4,8 @@ button or the hotkey); a transparent picture with an offset clicks the right poi
 another window covers; a stop-all lets go of the key a monitor's script holds; and the message a
 monitor shows on every pass stands alone and goes with a stop (the find-picture monitor ends
 once it is answered); a condition in the wrong form says so in a box and in the log, and leaves
-the monitor stopped."""
+the monitor stopped; the rows a monitor's scripts run through are not announced to accessibility
+tools one by one."""
 
 import os
 import struct
