@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/x11/x11_connection.h"
@@ -161,6 +162,24 @@ TEST_F(KeycodeKeeperTest, ClosingHandsLentKeycodesToTheKeeper) {
   }
   EXPECT_TRUE(WaitFor([&] { return map_now() == before; }, 20000)) << "the keeper gave it back";
   EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 2000));
+  EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText() == U"中"; }));
+}
+
+// A keycode last used longer ago than its due time is not given back as the program closes
+// either: a receiver that far behind would read its key as nothing. The keeper, which first
+// waits for the windows to answer a ping, gives it back.
+TEST_F(KeycodeKeeperTest, ClosingHandsEvenDueKeycodesToTheKeeper) {
+  x11::SetKeycodeKeeperProgram("/proc/self/exe");
+  auto window = MakeWindow(100, 100, 300, 200, 0xFFFFFF);
+  ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "windows", 0), 1);
+  ASSERT_EQ(plugin_->SendString(window->Id(), "中"), 1);
+  // The due time itself is what is waited for: nothing else marks it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(x11::kRestoreDelayMs + 200));
+  plugin_.reset();
+  platform_.reset();
+  EXPECT_FALSE(x11::AnyLentKeycodes()) << "handed over";
+  EXPECT_EQ(x11::KeptKeycodes(D()).size(), 1u) << "the due keycode went to the keeper, not straight back";
+  EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 20000)) << "the keeper gave it back";
   EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText() == U"中"; }));
 }
 

@@ -321,10 +321,9 @@ void LentKeycodeRestorer::Finish(Display* display) {
   thread_.request_stop();
   if (thread_.joinable()) thread_.join();
   if (HasKeycodeKeeper()) {
-    const Clock::time_point now = Clock::now();
-    RestoreDueKeycodes(display, now);
-    XSync(display, False);
-    const std::vector<HandedKeycode> handed = HandOverLentKeycodes(now);
+    // Even the keycodes already due go to the keeper: a receiver further behind than their due
+    // time still reads them, and only the keeper waits for it (it pings the windows first).
+    const std::vector<HandedKeycode> handed = HandOverLentKeycodes(Clock::now());
     if (handed.empty()) return;
     AnnounceKeptKeycodes(display, handed);
     if (StartKeycodeKeeper(DisplayString(display), handed)) {

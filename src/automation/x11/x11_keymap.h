@@ -74,9 +74,9 @@ class KeyMapper {
 // Gives the keycodes this process lent back their empty mapping, in the background: once
 // Schedule() (at unbinding) has asked, a thread of its own, on a connection of its own, maps
 // each one back once kRestoreDelayMs have passed since its last use, so that neither a stop nor
-// the program's end waits for that. Finish() (when the platform closes) ends the thread, gives
-// back the keycodes that are due through the platform's connection, and hands the others to the
-// keeper (x11_keycode_keeper.h), which gives them back on time while the program ends at once.
+// the program's end waits for that. Finish() (when the platform closes) ends the thread and
+// hands every lent keycode, those already due too, to the keeper (x11_keycode_keeper.h), which
+// waits for late receivers and gives them back on time while the program ends at once.
 // Without a keeper it gives them back itself after waiting at most kCloseRestoreWaitMs for
 // keycodes used just before: a receiver further behind may then lose the last characters.
 class LentKeycodeRestorer {
