@@ -33,8 +33,8 @@ ProgramHotkeys::ProgramHotkeys(HotkeyRegistry& registry, ControlModel& main_cont
     : registry_(registry),
       controls_(main_controls),
       set_script_text_(std::move(set_script_text)),
-      find_colour_text_(HotkeyDisplayText(HotkeyRowOf(HotkeyCommand::FindColour).fallback)),
-      find_picture_text_(HotkeyDisplayText(HotkeyRowOf(HotkeyCommand::FindPicture).fallback)) {}
+      find_colour_text_(HotkeyDisplayText(HotkeyRowOf(HotkeyCommand::ColourMonitor).fallback)),
+      find_picture_text_(HotkeyDisplayText(HotkeyRowOf(HotkeyCommand::PictureMonitor).fallback)) {}
 
 ProgramHotkeys::~ProgramHotkeys() { ReleaseAll(); }
 
@@ -46,12 +46,12 @@ void ProgramHotkeys::RegisterHotkeys(const std::filesystem::path& config) {
   controls_.SetText("按钮_全部停止", StopAllCaption(settings[static_cast<std::size_t>(HotkeyCommand::StopAll)]));
   controls_.SetText("按钮_脚本开始停止", "执行脚本(" + text_of(HotkeyCommand::Script) + ")");
   if (set_script_text_) set_script_text_(text_of(HotkeyCommand::Script));
-  controls_.SetText("按钮_找色开始停止", "找色开始(" + text_of(HotkeyCommand::FindColour) + ")");
-  controls_.SetText("按钮_找图开始停止", "找图开始(" + text_of(HotkeyCommand::FindPicture) + ")");
+  controls_.SetText("按钮_找色开始停止", "找色开始(" + text_of(HotkeyCommand::ColourMonitor) + ")");
+  controls_.SetText("按钮_找图开始停止", "找图开始(" + text_of(HotkeyCommand::PictureMonitor) + ")");
   {
     std::lock_guard lock(texts_mutex_);
-    find_colour_text_ = text_of(HotkeyCommand::FindColour);
-    find_picture_text_ = text_of(HotkeyCommand::FindPicture);
+    find_colour_text_ = text_of(HotkeyCommand::ColourMonitor);
+    find_picture_text_ = text_of(HotkeyCommand::PictureMonitor);
   }
 
   ReleaseAll();
@@ -91,12 +91,12 @@ std::optional<HotkeyCommand> ProgramHotkeys::CommandOf(int id) const {
   return std::nullopt;
 }
 
-std::string ProgramHotkeys::FindColourText() const {
+std::string ProgramHotkeys::ColourMonitorText() const {
   std::lock_guard lock(texts_mutex_);
   return find_colour_text_;
 }
 
-std::string ProgramHotkeys::FindPictureText() const {
+std::string ProgramHotkeys::PictureMonitorText() const {
   std::lock_guard lock(texts_mutex_);
   return find_picture_text_;
 }

@@ -56,8 +56,8 @@ class ProgramHotkeys {
 
   // The display texts ("Ctrl+F11") of the two monitors' hotkeys, for the captions the monitors
   // set; the fallbacks until the first registration.
-  std::string FindColourText() const;
-  std::string FindPictureText() const;
+  std::string ColourMonitorText() const;
+  std::string PictureMonitorText() const;
 
  private:
   HotkeyRegistry& registry_;

@@ -33,8 +33,8 @@ const std::array<HotkeyRow, kHotkeyCommandCount>& HotkeyTable() {
   static const std::array<HotkeyRow, kHotkeyCommandCount> table{{
       {HotkeyCommand::StopAll, "全停快捷键", "组合框_全停快捷功能键", "编辑框_全停主热键", {1, "F9"}},
       {HotkeyCommand::Script, "脚本快捷键", "组合框_脚本快捷功能键", "编辑框_脚本主热键", {1, "F10"}},
-      {HotkeyCommand::FindColour, "找色快捷键", "组合框_找色快捷功能键", "编辑框_找色主热键", {1, "F11"}},
-      {HotkeyCommand::FindPicture, "找图快捷键", "组合框_找图快捷功能键", "编辑框_找图主热键", {1, "F12"}},
+      {HotkeyCommand::ColourMonitor, "找色快捷键", "组合框_找色快捷功能键", "编辑框_找色主热键", {1, "F11"}},
+      {HotkeyCommand::PictureMonitor, "找图快捷键", "组合框_找图快捷功能键", "编辑框_找图主热键", {1, "F12"}},
       {HotkeyCommand::SingleStep, "单步脚本快捷键", "组合框_脚本调试快捷键", "编辑框_脚本调试主热键", {0, "F10"}},
       {HotkeyCommand::AdvancedSingleStep,
        "高级单步脚本快捷键",

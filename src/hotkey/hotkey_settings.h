@@ -12,8 +12,8 @@ namespace qs {
 enum class HotkeyCommand {
   StopAll,
   Script,
-  FindColour,
-  FindPicture,
+  ColourMonitor,
+  PictureMonitor,
   SingleStep,
   AdvancedSingleStep,
 };

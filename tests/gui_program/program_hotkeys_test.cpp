@@ -51,10 +51,10 @@ TEST_F(ProgramHotkeysTest, TheMonitorHotkeysAndButtonsStartAndStopTheMonitors) {
   program->BindWindow(window);
   ASSERT_TRUE(Press(kHotkeyCtrl, kF11));
   EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
-  EXPECT_TRUE(program->Monitors().ColourWatchRunning());
+  EXPECT_TRUE(program->Monitors().ColourMonitorRunning());
   Click("按钮_找色开始停止");
   EXPECT_EQ(Controls().Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
-  EXPECT_FALSE(program->Monitors().ColourWatchRunning());
+  EXPECT_FALSE(program->Monitors().ColourMonitorRunning());
 
   Click("按钮_找图开始停止");
   EXPECT_EQ(Controls().Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");

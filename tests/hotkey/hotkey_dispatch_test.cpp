@@ -29,7 +29,7 @@ class HotkeyDispatch : public test::HotkeyTest {
                                    {HotkeyCommand::StopAll, [this] { ran_.push_back(HotkeyCommand::StopAll); }},
                                    {HotkeyCommand::Script, [this] { ran_.push_back(HotkeyCommand::Script); }},
                                    {HotkeyCommand::SingleStep, [this] { ran_.push_back(HotkeyCommand::SingleStep); }},
-                                   {HotkeyCommand::FindColour, nullptr},  // an empty handler does nothing
+                                   {HotkeyCommand::ColourMonitor, nullptr},  // an empty handler does nothing
                                }};
 };
 

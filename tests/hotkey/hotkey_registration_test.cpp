@@ -55,8 +55,8 @@ class HotkeyRegistration : public test::HotkeyTest {
 };
 
 TEST_F(HotkeyRegistration, AFreshConfigRegistersTheFallbacks) {
-  EXPECT_EQ(hotkeys_.FindColourText(), "Ctrl+F11");  // before the first registration
-  hotkeys_.RegisterHotkeys(config_);                 // no file
+  EXPECT_EQ(hotkeys_.ColourMonitorText(), "Ctrl+F11");  // before the first registration
+  hotkeys_.RegisterHotkeys(config_);                    // no file
 
   EXPECT_EQ(main_.Text("按钮_全部停止"), "全停(Ctrl+F9)");
   EXPECT_EQ(main_.Text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)");
@@ -64,8 +64,8 @@ TEST_F(HotkeyRegistration, AFreshConfigRegistersTheFallbacks) {
   EXPECT_EQ(main_.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
   EXPECT_EQ(main_.Text("按钮_单步调试"), "单步调试 (F10)");
   EXPECT_EQ(script_texts_, std::vector<std::string>{"Ctrl+F10"});
-  EXPECT_EQ(hotkeys_.FindColourText(), "Ctrl+F11");
-  EXPECT_EQ(hotkeys_.FindPictureText(), "Ctrl+F12");
+  EXPECT_EQ(hotkeys_.ColourMonitorText(), "Ctrl+F11");
+  EXPECT_EQ(hotkeys_.PictureMonitorText(), "Ctrl+F12");
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(StatusColour(), ProgramHotkeys::kNormalColour);
   EXPECT_EQ(AdvancedSingleStepCaption(config_), "单步调试(F11)");
@@ -109,8 +109,8 @@ TEST_F(HotkeyRegistration, CaptionsShowTheStoredHotkeys) {
       "[高级单步脚本快捷键]\n功能键=1\n主键=f7\n");
   hotkeys_.RegisterHotkeys(config_);
   EXPECT_EQ(script_texts_.back(), "Alt+S");
-  EXPECT_EQ(hotkeys_.FindColourText(), "Shift+C");
-  EXPECT_EQ(hotkeys_.FindPictureText(), "Ctrl+P");
+  EXPECT_EQ(hotkeys_.ColourMonitorText(), "Shift+C");
+  EXPECT_EQ(hotkeys_.PictureMonitorText(), "Ctrl+P");
   EXPECT_EQ(AdvancedSingleStepCaption(config_), "单步调试(Ctrl+F7)");
 }
 
@@ -126,7 +126,7 @@ TEST_F(HotkeyRegistration, FailuresAreNamedInTheStatusLine) {
       {"[脚本快捷键]\n功能键=1\n主键=F9\n", "  快捷键_脚本热键注册失败!", {HotkeyCommand::Script}},
       {"[全停快捷键]\n主键=?\n[找色快捷键]\n主键=F13\n[找图快捷键]\n主键=PageDown\n",
        "  快捷键_全部停止_找色热键_找图热键注册失败!",
-       {HotkeyCommand::StopAll, HotkeyCommand::FindColour, HotkeyCommand::FindPicture}},
+       {HotkeyCommand::StopAll, HotkeyCommand::ColourMonitor, HotkeyCommand::PictureMonitor}},
       // The advanced editor's hotkey fails silently: F10 is the main editor's single step.
       {"[高级单步脚本快捷键]\n主键=F10\n", "", {HotkeyCommand::AdvancedSingleStep}},
       {"[脚本快捷键]\n功能键=1\n主键=pGuP\n", "", {}},  // any case

@@ -51,7 +51,7 @@ TEST_F(HotkeyWindowSettings, SaveWritesAsShownAndKeepsTheRestOfTheFile) {
   LoadHotkeyWindow(config_, window_);
   Show(window_, HotkeyCommand::Script, 2, "PgUp");
   Show(window_, HotkeyCommand::SingleStep, 3, "");  // stored empty, as typed
-  Show(window_, HotkeyCommand::FindPicture, 0, " a ");
+  Show(window_, HotkeyCommand::PictureMonitor, 0, " a ");
   std::string error;
   ASSERT_TRUE(SaveHotkeyWindow(config_, window_, &error)) << error;
 

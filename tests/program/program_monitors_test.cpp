@@ -48,15 +48,15 @@ TEST_F(ProgramMonitorsTest, StopAllStopsBothMonitorsAndReleasesWhatTheirScriptsH
   c.SetSelectedIndex("组合框_找色脚本单位1", 2);
   ProgramMonitors& monitors = program.Monitors();
 
-  monitors.StartStopColourWatch();
-  monitors.StartStopImageWatch();
+  monitors.StartStopColourMonitor();
+  monitors.StartStopPictureMonitor();
   EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
   EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");
   ASSERT_TRUE(WaitUntil([&] { return !desktop->HeldKeys().empty(); }));
 
   program.StopAll();
-  EXPECT_FALSE(monitors.ColourWatchRunning());
-  EXPECT_FALSE(monitors.ImageWatchRunning());
+  EXPECT_FALSE(monitors.ColourMonitorRunning());
+  EXPECT_FALSE(monitors.PictureMonitorRunning());
   EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
   EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
   EXPECT_EQ(c.Text("标签_状态"), "  程序已停止");
@@ -76,15 +76,15 @@ TEST_F(ProgramMonitorsTest, TheCaptionsReadTheHotkeyTextsAndTheSwatchHearsTheCol
   ControlModel& c = program.Controls();
   c.SetChecked("选择框_找色条件1", true);
   c.SetText("编辑框_找色触发条件1", "20,30|FF8800");
-  monitors.StartStopColourWatch();
+  monitors.StartStopColourMonitor();
   EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Alt+1)");
   EXPECT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return heard == "FF8800";
   }));
-  monitors.StartStopColourWatch();
+  monitors.StartStopColourMonitor();
   EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Alt+1)");
-  monitors.StartStopImageWatch();
+  monitors.StartStopPictureMonitor();
   EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Alt+2)");
 }
 

@@ -10,9 +10,9 @@
 
 #include "automation/noise_image.h"
 #include "core/bmp_file.h"
-#include "watch/colour_watch.h"
+#include "watch/colour_monitor.h"
 #include "watch/monitor_fixture.h"
-#include "watch/picture_watch.h"
+#include "watch/picture_monitor.h"
 
 namespace qs::test {
 namespace {
@@ -75,9 +75,9 @@ TEST_F(MonitorReadsTest, APassReadsOnceWhenNothingPausesBetweenItsConditions) {
       SetCondition("找色", n, c.colour_points[static_cast<std::size_t>(n - 1)]);
       SetCondition("找图", n, Picture(n));
     }
-    const auto colour = MakeColourWatch(env);
+    const auto colour = MakeColourMonitor(env);
     EXPECT_EQ(ReadsOfOnePass(*colour, "找色条件4,颜色FFFFFF不相符"), c.colour_reads);
-    const auto picture = MakePictureWatch(env);
+    const auto picture = MakePictureMonitor(env);
     EXPECT_EQ(ReadsOfOnePass(*picture, "找图条件4," + Picture(4) + "没找到"), c.picture_reads);
   }
 }
@@ -88,7 +88,7 @@ TEST_F(MonitorReadsTest, AfterAnActionTheNextConditionsReadAfresh) {
   for (int n = 1; n <= 4; ++n) SetCondition("找色", n, std::to_string(10 * n) + ",10|123456");
   controls.SetSelectedIndex(Name("组合框_", "找色", "条件", 2), 1);  // "不满足": condition 2 fires
   SetKey("找色", 2);
-  const auto monitor = MakeColourWatch(env);
+  const auto monitor = MakeColourMonitor(env);
   EXPECT_EQ(ReadsOfOnePass(*monitor, "找色条件4,颜色FFFFFF不相符"), 2) << "conditions 1 to 4, then 3 and 4";
   EXPECT_EQ(CountLog("找色条件2,颜色不相符,触发事件"), 1);
 }
@@ -105,7 +105,7 @@ TEST_F(MonitorReadsTest, AStopDuringAHeldPassEndsItAtOnce) {
   env.MarkBound(plugin, big);
   controls.SetText("编辑框_找图相似度", "0.5");  // nowhere near: every position is looked at
   for (int n = 1; n <= 4; ++n) SetCondition("找图", n, Picture(n));
-  const auto monitor = MakePictureWatch(env);
+  const auto monitor = MakePictureMonitor(env);
   const std::uint64_t reads_before = desktop->PixelReads();
   monitor->StartStop();
   // Stopped as soon as the pass has taken its frame, with its four searches still ahead: a

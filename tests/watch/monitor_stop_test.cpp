@@ -7,9 +7,9 @@
 #include <ctime>
 #include <thread>
 
-#include "watch/colour_watch.h"
+#include "watch/colour_monitor.h"
 #include "watch/monitor_fixture.h"
-#include "watch/picture_watch.h"
+#include "watch/picture_monitor.h"
 
 namespace qs::test {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(MonitorStopTest, AStopDuringAScriptReleasesWhatItHeldAndTheCallReturnsAtO
   WriteScript("按住.txt", {"键盘:Ctrl|按住", "鼠标:左键按下", "延时:60000"});
   SetCondition("找色", 1, "120,85|FF8800");
   SetScript("找色", 1, "按住.txt", "1", 2);
-  auto monitor = MakeColourWatch(env);
+  auto monitor = MakeColourMonitor(env);
   monitor->StartStop();
   ASSERT_TRUE(WaitUntil([&] { return !desktop->HeldKeys().empty() && !desktop->HeldButtons().empty(); }));
 
@@ -52,7 +52,7 @@ TEST_F(MonitorStopTest, AStopEndsTheLongPausesAtOnce) {
   controls.SetText("编辑框_找图时间间隔", "60000");
   SetCondition("找色", 1, "120,85|FF8800");
   controls.SetChecked(Name("选择框_", "找图", "条件", 1), true);  // no pictures: nothing to check
-  std::unique_ptr<Monitor> monitors[] = {MakeColourWatch(env), MakePictureWatch(env)};
+  std::unique_ptr<Monitor> monitors[] = {MakeColourMonitor(env), MakePictureMonitor(env)};
   for (auto& monitor : monitors) {
     SCOPED_TRACE(monitor->Button());
     Reset();
@@ -72,7 +72,7 @@ TEST_F(MonitorStopTest, AStopEndsTheLongPausesAtOnce) {
 TEST_F(MonitorStopTest, NothingTickedAndNoIntervalDoesNotSpin) {
   controls.SetText("编辑框_找色时间间隔", "0");
   controls.SetText("编辑框_找图时间间隔", "0");
-  std::unique_ptr<Monitor> monitors[] = {MakeColourWatch(env), MakePictureWatch(env)};
+  std::unique_ptr<Monitor> monitors[] = {MakeColourMonitor(env), MakePictureMonitor(env)};
   for (auto& monitor : monitors) monitor->StartStop();
   const std::clock_t cpu_before = std::clock();
   std::this_thread::sleep_for(400ms);

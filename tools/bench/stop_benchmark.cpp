@@ -28,8 +28,8 @@
 #include "runner/runner_environment.h"
 #include "runner/script_controller.h"
 #include "script/script_file.h"
-#include "watch/colour_watch.h"
-#include "watch/picture_watch.h"
+#include "watch/colour_monitor.h"
+#include "watch/picture_monitor.h"
 #include "watch/watch_steps.h"
 
 namespace qs {
@@ -116,7 +116,7 @@ class Bench {
     controls_.SetSelectedIndex("组合框_" + what + "脚本单位1", 2);
     controls_.SetText("编辑框_找图相似度", "0.5");
     controls_.SetText("编辑框_" + what + "时间间隔", "60000");
-    auto monitor = c.picture ? MakePictureWatch(env_) : MakeColourWatch(env_);
+    auto monitor = c.picture ? MakePictureMonitor(env_) : MakeColourMonitor(env_);
     monitor->StartStop();
     if (!monitor->Running() || (c.waiting_at != nullptr && !WaitForLog(c.waiting_at))) return {};
     std::this_thread::sleep_for(c.settle);

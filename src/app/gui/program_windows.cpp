@@ -125,13 +125,13 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
       // before its first input.
       {HotkeyCommand::Script,
        [this, &scripts] { scripts.StartStopScript(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::Script)); }},
-      {HotkeyCommand::FindColour,
+      {HotkeyCommand::ColourMonitor,
        [this] {
-         program_.Monitors().StartStopColourWatch(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::FindColour));
+         program_.Monitors().StartStopColourMonitor(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::ColourMonitor));
        }},
-      {HotkeyCommand::FindPicture,
+      {HotkeyCommand::PictureMonitor,
        [this] {
-         program_.Monitors().StartStopImageWatch(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::FindPicture));
+         program_.Monitors().StartStopPictureMonitor(hotkeys_->Hotkeys().ModifiersOf(HotkeyCommand::PictureMonitor));
        }},
       {HotkeyCommand::SingleStep, [this] { SingleStepClicked(); }},
       {HotkeyCommand::AdvancedSingleStep, [this] { AdvancedSingleStepPressed(); }},
@@ -147,8 +147,8 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
       },
       [this](bool open) { open ? OpenMagnifier() : CloseMagnifier(); });
   // The monitors' captions name their hotkeys as last registered (read on any thread).
-  program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().FindColourText(); },
-                                     [this] { return hotkeys_->Hotkeys().FindPictureText(); });
+  program_.Monitors().SetHotkeyTexts([this] { return hotkeys_->Hotkeys().ColourMonitorText(); },
+                                     [this] { return hotkeys_->Hotkeys().PictureMonitorText(); });
   // On the monitor's thread, into models only: the debug window repaints on the GUI thread.
   program_.Monitors().OnColourShown([this](const std::string& colour, long long) {
     debug_controls_->SetText("标签_当前颜色", colour);
@@ -200,8 +200,8 @@ void ProgramWindows::ShutDown() {
   shut_down_ = true;
   program_.Shutdown();  // stops everything, unbinds and brings a hidden target back
   // The program may outlive these windows: its captions keep the texts without the hotkeys.
-  program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().FindColourText()] { return text; },
-                                     [text = hotkeys_->Hotkeys().FindPictureText()] { return text; });
+  program_.Monitors().SetHotkeyTexts([text = hotkeys_->Hotkeys().ColourMonitorText()] { return text; },
+                                     [text = hotkeys_->Hotkeys().PictureMonitorText()] { return text; });
   program_.Monitors().OnColourShown(nullptr);
   colour_pick_.reset();  // lets go of the pointer and closes its still
   magnifier_.reset();    // gives its keys back without registering the user's again
@@ -252,8 +252,8 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_截图", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
       {"按钮_快捷键设置", [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
   };
-  main_operations_["按钮_找色开始停止"] = [this] { program_.Monitors().StartStopColourWatch(); };
-  main_operations_["按钮_找图开始停止"] = [this] { program_.Monitors().StartStopImageWatch(); };
+  main_operations_["按钮_找色开始停止"] = [this] { program_.Monitors().StartStopColourMonitor(); };
+  main_operations_["按钮_找图开始停止"] = [this] { program_.Monitors().StartStopPictureMonitor(); };
   // The browse buttons of the monitors' conditions put a script's bare name into their row.
   // (A condition's tick box enables or greys out its row through the model, whoever ticks it.)
   for (const char* what : {"找色", "找图"}) {

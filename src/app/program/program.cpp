@@ -35,8 +35,8 @@ Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort&
     }
   }
   env_.automation.Set(platform.CreateAutomation());
-  AddStopper([this] { monitors_.StopColourWatch(); });
-  AddStopper([this] { monitors_.StopImageWatch(); });
+  AddStopper([this] { monitors_.StopColourMonitor(); });
+  AddStopper([this] { monitors_.StopPictureMonitor(); });
   AddStopper([this] { mode_detection_.RequestStop(); });
   AddStopper([this] { mode_test_.RequestStop(); });
 }

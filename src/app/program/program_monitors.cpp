@@ -2,7 +2,7 @@
 
 #include "hotkey/hotkey_settings.h"
 #include "watch/condition_rows.h"
-#include "watch/picture_watch.h"
+#include "watch/picture_monitor.h"
 
 namespace qs {
 namespace {
@@ -24,11 +24,11 @@ std::function<std::string()> FallbackText(HotkeyCommand command) {
 }  // namespace
 
 ProgramMonitors::ProgramMonitors(RunnerEnvironment& env)
-    : colour_(
-          MakeColourWatch(env, [this](const std::string& colour, long long value) { ColourShownNow(colour, value); })),
-      picture_(MakePictureWatch(env)),
+    : colour_(MakeColourMonitor(env,
+                                [this](const std::string& colour, long long value) { ColourShownNow(colour, value); })),
+      picture_(MakePictureMonitor(env)),
       controls_(env.controls) {
-  SetHotkeyTexts(FallbackText(HotkeyCommand::FindColour), FallbackText(HotkeyCommand::FindPicture));
+  SetHotkeyTexts(FallbackText(HotkeyCommand::ColourMonitor), FallbackText(HotkeyCommand::PictureMonitor));
   ticks_listener_ = controls_.Subscribe([this](const std::string& name) {
     if (IsConditionTick(name)) RefreshConditionRows(controls_);
   });

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/runner_environment.h"
-#include "watch/colour_watch.h"
+#include "watch/colour_monitor.h"
 #include "watch/monitor.h"
 
 namespace qs {
@@ -25,12 +25,12 @@ class ProgramMonitors {
   ProgramMonitors& operator=(const ProgramMonitors&) = delete;
 
   // `release_first`: the modifiers of the hotkey that pressed it (Monitor::StartStop).
-  void StartStopColourWatch(int release_first = 0) { colour_->StartStop(release_first); }
-  void StopColourWatch() { colour_->Stop(); }
-  void StartStopImageWatch(int release_first = 0) { picture_->StartStop(release_first); }
-  void StopImageWatch() { picture_->Stop(); }
-  bool ColourWatchRunning() const { return colour_->Running(); }
-  bool ImageWatchRunning() const { return picture_->Running(); }
+  void StartStopColourMonitor(int release_first = 0) { colour_->StartStop(release_first); }
+  void StopColourMonitor() { colour_->Stop(); }
+  void StartStopPictureMonitor(int release_first = 0) { picture_->StartStop(release_first); }
+  void StopPictureMonitor() { picture_->Stop(); }
+  bool ColourMonitorRunning() const { return colour_->Running(); }
+  bool PictureMonitorRunning() const { return picture_->Running(); }
 
   // Where the captions read the two monitors' hotkey texts ("Ctrl+F11"); until set, the
   // hotkeys' fallbacks.

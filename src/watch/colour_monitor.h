@@ -17,6 +17,6 @@ using ColourShown = std::function<void(const std::string& colour, long long colo
 // The find-colour monitor: each condition is a point and a colour ("x,y|RRGGBB", 编辑框_找色触发条件N)
 // that holds when the colour is shown there ("满足") or when it is not ("不满足"); its actions
 // act at the condition's point. Started and stopped with 按钮_找色开始停止, paused by "找色" lines.
-std::unique_ptr<Monitor> MakeColourWatch(RunnerEnvironment& env, ColourShown shown = nullptr);
+std::unique_ptr<Monitor> MakeColourMonitor(RunnerEnvironment& env, ColourShown shown = nullptr);
 
 }  // namespace qs

@@ -12,6 +12,6 @@ namespace qs {
 // ("满足") or when none is ("不满足"); a found condition acts at the found place plus the
 // offsets, a not-found one with no mouse action. Started and stopped with 按钮_找图开始停止,
 // paused by "找图" lines. The debug window shows the found area (RunnerEnvironment::found_picture).
-std::unique_ptr<Monitor> MakePictureWatch(RunnerEnvironment& env);
+std::unique_ptr<Monitor> MakePictureMonitor(RunnerEnvironment& env);
 
 }  // namespace qs

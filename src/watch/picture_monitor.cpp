@@ -1,4 +1,4 @@
-#include "watch/picture_watch.h"
+#include "watch/picture_monitor.h"
 
 #include <filesystem>
 #include <set>
@@ -157,7 +157,7 @@ class PictureProbe : public MonitorProbe {
 
 }  // namespace
 
-std::unique_ptr<Monitor> MakePictureWatch(RunnerEnvironment& env) {
+std::unique_ptr<Monitor> MakePictureMonitor(RunnerEnvironment& env) {
   return std::make_unique<Monitor>(env, std::make_unique<PictureProbe>(env));
 }
 

@@ -1,6 +1,6 @@
 // The find-colour monitor on the simulated desktop: what each condition logs and does, the
 // form check at its start, its script actions, pause and resume, and the colour swatch.
-#include "watch/colour_watch.h"
+#include "watch/colour_monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int kEnter = 13;
 
-class ColourWatchTest : public MonitorTest {
+class ColourMonitorTest : public MonitorTest {
  protected:
-  ColourWatchTest() { controls.SetText("按钮_找色开始停止", "找色开始(Ctrl+F11)"); }
+  ColourMonitorTest() { controls.SetText("按钮_找色开始停止", "找色开始(Ctrl+F11)"); }
 
   std::unique_ptr<Monitor> Make(ColourShown shown = nullptr) {
-    auto monitor = MakeColourWatch(env, std::move(shown));
+    auto monitor = MakeColourMonitor(env, std::move(shown));
     monitor->SetHotkeyText([] { return std::string("Ctrl+F11"); });
     return monitor;
   }
@@ -41,7 +41,7 @@ class ColourWatchTest : public MonitorTest {
   }
 };
 
-TEST_F(ColourWatchTest, EachOutcomeLogsWhatItSawAndActsOnEveryPassItHolds) {
+TEST_F(ColourMonitorTest, EachOutcomeLogsWhatItSawAndActsOnEveryPassItHolds) {
   struct Case {
     const char* what;
     std::optional<ScreenPoint> orange;
@@ -82,7 +82,7 @@ TEST_F(ColourWatchTest, EachOutcomeLogsWhatItSawAndActsOnEveryPassItHolds) {
 
 // Ctrl+F11 starts the monitor while the user's Ctrl is down: its first click would arrive as a
 // Ctrl+click. Its first pass waits until that modifier is let go.
-TEST_F(ColourWatchTest, AMonitorStartedByAHotkeyWaitsForItsModifiersToGoUp) {
+TEST_F(ColourMonitorTest, AMonitorStartedByAHotkeyWaitsForItsModifiersToGoUp) {
   SetCondition("找色", 1, "120,85|FF8800", 1);  // fires on every pass
   SetMouse("找色", 1, 0);
   desktop->SetModifierKeysDown(kHotkeyCtrl);
@@ -96,7 +96,7 @@ TEST_F(ColourWatchTest, AMonitorStartedByAHotkeyWaitsForItsModifiersToGoUp) {
   monitor->Shutdown();
 }
 
-TEST_F(ColourWatchTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
+TEST_F(ColourMonitorTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|FF8800");
   SetMouse("找色", 1, 1);  // 左键双击
@@ -120,7 +120,7 @@ TEST_F(ColourWatchTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
 }
 
 // The pause between conditions follows each ticked condition but the fourth.
-TEST_F(ColourWatchTest, ThePauseBetweenConditionsFollowsTickedConditionsOneToThreeOnly) {
+TEST_F(ColourMonitorTest, ThePauseBetweenConditionsFollowsTickedConditionsOneToThreeOnly) {
   controls.SetText("编辑框_条件间延时", "60000");
   struct Case {
     int condition;
@@ -148,7 +148,7 @@ TEST_F(ColourWatchTest, ThePauseBetweenConditionsFollowsTickedConditionsOneToThr
 }
 
 // The script's own last line pauses the monitor, so the count of runs is exact.
-TEST_F(ColourWatchTest, AScriptRunsItsCountOnTheMonitorsThreadAndItsPauseLineHoldsTheMonitor) {
+TEST_F(ColourMonitorTest, AScriptRunsItsCountOnTheMonitorsThreadAndItsPauseLineHoldsTheMonitor) {
   Paint(ScreenPoint{120, 85});
   WriteScript("打怪.txt", {"文本:hi", "找色:暂停"});
   SetCondition("找色", 1, "120,85|FF8800");
@@ -169,7 +169,7 @@ TEST_F(ColourWatchTest, AScriptRunsItsCountOnTheMonitorsThreadAndItsPauseLineHol
   EXPECT_EQ(TypedTexts().size(), 4u);
 }
 
-TEST_F(ColourWatchTest, PauseAndResumeLinesOfAnotherRunHoldAndFreeThePasses) {
+TEST_F(ColourMonitorTest, PauseAndResumeLinesOfAnotherRunHoldAndFreeThePasses) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|FF8800");
   auto monitor = Make();
@@ -188,7 +188,7 @@ TEST_F(ColourWatchTest, PauseAndResumeLinesOfAnotherRunHoldAndFreeThePasses) {
   monitor->Shutdown();
 }
 
-TEST_F(ColourWatchTest, ACountOfZeroAndEndlessRunsKeepTheMonitorInTheActionSecondsEndIt) {
+TEST_F(ColourMonitorTest, ACountOfZeroAndEndlessRunsKeepTheMonitorInTheActionSecondsEndIt) {
   Paint(ScreenPoint{120, 85});
   WriteScript("打怪.txt", {"文本:x", "延时:20"});
   struct Case {
@@ -215,7 +215,7 @@ TEST_F(ColourWatchTest, ACountOfZeroAndEndlessRunsKeepTheMonitorInTheActionSecon
   }
 }
 
-TEST_F(ColourWatchTest, AScriptThatCannotBeLoadedSaysSoAndTheMonitorGoesOn) {
+TEST_F(ColourMonitorTest, AScriptThatCannotBeLoadedSaysSoAndTheMonitorGoesOn) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|FF8800");
   SetScript("找色", 1, "没有.txt", "1", 0);
@@ -232,7 +232,7 @@ TEST_F(ColourWatchTest, AScriptThatCannotBeLoadedSaysSoAndTheMonitorGoesOn) {
 
 // A condition in the wrong form ends the monitor with its message, and the window says it has
 // stopped (the button starts it again).
-TEST_F(ColourWatchTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMonitorStopped) {
+TEST_F(ColourMonitorTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMonitorStopped) {
   struct Case {
     int condition;
     const char* text;
@@ -278,7 +278,7 @@ TEST_F(ColourWatchTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMonito
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ColourWatchTest, StartNeedsABoundWindowAndTheButtonTogglesCaptionStatusAndObject) {
+TEST_F(ColourMonitorTest, StartNeedsABoundWindowAndTheButtonTogglesCaptionStatusAndObject) {
   env.MarkUnbound();
   auto monitor = Make();
   monitor->StartStop();
@@ -306,7 +306,7 @@ TEST_F(ColourWatchTest, StartNeedsABoundWindowAndTheButtonTogglesCaptionStatusAn
   EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
 }
 
-TEST_F(ColourWatchTest, TheSwatchHearsTheColourReadWhileTheDebugWindowIsOpen) {
+TEST_F(ColourMonitorTest, TheSwatchHearsTheColourReadWhileTheDebugWindowIsOpen) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|ff8800");
   std::mutex mutex;
@@ -332,7 +332,7 @@ TEST_F(ColourWatchTest, TheSwatchHearsTheColourReadWhileTheDebugWindowIsOpen) {
 
 // Left open by the form check: a text edited during the run, or a probe that fails, reads as
 // "no match" and the monitor goes on.
-TEST_F(ColourWatchTest, ATextEditedIntoABadFormOrAWindowThatWentAwayReadsAsNoMatch) {
+TEST_F(ColourMonitorTest, ATextEditedIntoABadFormOrAWindowThatWentAwayReadsAsNoMatch) {
   Paint(ScreenPoint{120, 85});
   SetCondition("找色", 1, "120,85|FF8800");
   auto monitor = Make();

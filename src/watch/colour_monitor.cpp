@@ -1,4 +1,4 @@
-#include "watch/colour_watch.h"
+#include "watch/colour_monitor.h"
 
 #include <cmath>
 
@@ -126,7 +126,7 @@ class ColourProbe : public MonitorProbe {
 
 }  // namespace
 
-std::unique_ptr<Monitor> MakeColourWatch(RunnerEnvironment& env, ColourShown shown) {
+std::unique_ptr<Monitor> MakeColourMonitor(RunnerEnvironment& env, ColourShown shown) {
   return std::make_unique<Monitor>(env, std::make_unique<ColourProbe>(env, std::move(shown)));
 }
 

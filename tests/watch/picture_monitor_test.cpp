@@ -1,6 +1,6 @@
 // The find-picture monitor on the simulated desktop: the picture check before it starts, the
 // rectangle check on its thread, what each outcome logs and does, and a script that cannot be loaded.
-#include "watch/picture_watch.h"
+#include "watch/picture_monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kEnter = 13;
 
-class PictureWatchTest : public MonitorTest {
+class PictureMonitorTest : public MonitorTest {
  protected:
-  PictureWatchTest() {
+  PictureMonitorTest() {
     controls.SetText("按钮_找图开始停止", "找图开始(Ctrl+F12)");
     std::filesystem::create_directories(env.PictureFolder());
     // a.bmp is shown at (50, 40) of the window; b.bmp is nowhere.
@@ -32,7 +32,7 @@ class PictureWatchTest : public MonitorTest {
       statuses_.push_back(controls.Text(name));
     });
   }
-  ~PictureWatchTest() override { controls.Unsubscribe(status_listener_); }
+  ~PictureMonitorTest() override { controls.Unsubscribe(status_listener_); }
 
   static std::uint32_t PixelOf(std::uint32_t base, int x, int y) {
     return base + static_cast<std::uint32_t>(x * 16 + y);
@@ -45,7 +45,7 @@ class PictureWatchTest : public MonitorTest {
     ASSERT_TRUE(WriteBmpFile(env.PictureFolder() / name, picture));
   }
   std::unique_ptr<Monitor> Make() {
-    auto monitor = MakePictureWatch(env);
+    auto monitor = MakePictureMonitor(env);
     monitor->SetHotkeyText([] { return std::string("Ctrl+F12"); });
     return monitor;
   }
@@ -64,7 +64,7 @@ class PictureWatchTest : public MonitorTest {
   int status_listener_ = 0;
 };
 
-TEST_F(PictureWatchTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarting) {
+TEST_F(PictureMonitorTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarting) {
   struct Case {
     int condition;
     const char* pictures;
@@ -91,7 +91,7 @@ TEST_F(PictureWatchTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarting
   }
 }
 
-TEST_F(PictureWatchTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessage) {
+TEST_F(PictureMonitorTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessage) {
   struct Case {
     const char *x1, *y1, *x2, *y2;
     const char* message;  // "" when it runs
@@ -130,7 +130,7 @@ TEST_F(PictureWatchTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessage)
   }
 }
 
-TEST_F(PictureWatchTest, EachOutcomeLogsSaysAndActsAtTheFoundPlacePlusTheOffsets) {
+TEST_F(PictureMonitorTest, EachOutcomeLogsSaysAndActsAtTheFoundPlacePlusTheOffsets) {
   struct Case {
     const char* pictures;
     int outcome;  // 0 满足, 1 不满足
@@ -188,7 +188,7 @@ TEST_F(PictureWatchTest, EachOutcomeLogsSaysAndActsAtTheFoundPlacePlusTheOffsets
   EXPECT_TRUE(SawStatus("  ")) << "each pass ends with an empty status";
 }
 
-TEST_F(PictureWatchTest, AScriptThatCannotBeLoadedStopsTheMonitor) {
+TEST_F(PictureMonitorTest, AScriptThatCannotBeLoadedStopsTheMonitor) {
   SetCondition("找图", 1, "a.bmp");
   SetScript("找图", 1, "没有.txt", "1", 0);
   auto monitor = Make();
