@@ -42,6 +42,8 @@ BindModes ModesFromControls(const ControlModel& controls) {
 }
 
 bool IsDisplayMode(const std::string& text) { return Contains(DisplayModeTexts(), text); }
+bool TextModeNeedsForegroundInput(int text_mode) { return text_mode == 2; }
+
 bool IsMouseMode(const std::string& text) { return Contains(MouseModeTexts(), text); }
 bool IsKeyboardMode(const std::string& text) { return Contains(KeyboardModeTexts(), text); }
 

@@ -29,6 +29,11 @@ bool IsDisplayMode(const std::string& text);
 bool IsMouseMode(const std::string& text);
 bool IsKeyboardMode(const std::string& text);
 
+// Text mode 三 (index 2) activates the window and types with real key presses, so the mouse and
+// the keyboard must be in their first foreground modes ("normal") too: a click or a key sent in
+// the background would not land where the typed text goes.
+bool TextModeNeedsForegroundInput(int text_mode);
+
 using BindWait = std::function<void(std::chrono::milliseconds)>;
 
 // Binds the automation object to `window` as the bind button does, in this order: with the

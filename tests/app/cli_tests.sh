@@ -156,11 +156,14 @@ run_cli run "$sample" --count 1
 check "a run names its window or asks for a dry run" grep -q "exactly one of --window ID, --window-title TEXT and --dry-run" "$work/err"
 for bad in "--window 0" "--window abc" "--window 0x" "--display gdi3 --dry-run" "--mouse windows4 --dry-run" \
   "--keyboard windows2 --dry-run" "--text-mode 3 --dry-run" "--window 12 --dry-run" "--wait 5 --dry-run" \
-  "--window 12 --wait" "--window 12 --wait abc" "--window 12 --wait -1" "--window 12 --wait 1.5"; do
+  "--window 12 --wait" "--window 12 --wait abc" "--window 12 --wait -1" "--window 12 --wait 1.5" \
+  "--text-mode 2 --mouse windows --dry-run" "--text-mode 2 --keyboard dx --dry-run"; do
   # shellcheck disable=SC2086
   run_cli run "$sample" $bad
   check "'run $bad' is refused" test "$status" -eq 1 -a -n "$err"
 done
+run_cli run "$sample" --text-mode 2 --mouse windows3 --dry-run
+check "text mode 2 says which modes it needs" grep -q "needs --mouse normal and --keyboard normal" "$work/err"
 DISPLAY=:9999 run_cli windows
 check "windows without a display exits 1 and says so" test "$status" -eq 1 -a -n "$err"
 

@@ -121,6 +121,33 @@ TEST_F(ProgramTest, ABindThatFailsSaysSoAndLeavesTheProgramUnbound) {
   }
 }
 
+// A mode change takes effect at the next bind, so it unbinds; text mode 三 also takes the mouse
+// and keyboard to their first foreground modes and says so, whichever view changed it.
+TEST_F(ProgramTest, TextModeThreeTakesTheMouseAndKeyboardToTheForegroundAndUnbinds) {
+  struct Case {
+    int text;
+    bool forced;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.text);
+    RecordingMessages said;
+    auto program = Make(said);
+    program->Controls().SetSelectedIndex("组合框_鼠标模式", 3);
+    program->Controls().SetSelectedIndex("组合框_键盘模式", 2);
+    program->BindWindow(window);
+    ASSERT_TRUE(program->Env().WindowBound());
+    program->Controls().SetSelectedIndex("组合框_文本模式", c.text);
+    program->TextModeChanged();
+    EXPECT_FALSE(program->Env().WindowBound());
+    EXPECT_EQ(program->Controls().SelectedIndex("组合框_鼠标模式"), c.forced ? 0 : 3);
+    EXPECT_EQ(program->Controls().SelectedIndex("组合框_键盘模式"), c.forced ? 0 : 2);
+    ASSERT_EQ(said.shown.size(), c.forced ? 1u : 0u);
+    if (c.forced) {
+      EXPECT_EQ(said.shown[0].text, "选择此模式时，键盘和鼠标模式都必须选择前台模式一!");
+    }
+  }
+}
+
 // A child control of a GTK window bound in background modes: the bind says, once, what will
 // not arrive; modes that do arrive say nothing, and the modes are never changed.
 TEST_F(ProgramTest, BindingAWindowThatDropsEventInputSaysSoOnceAndChangesNoMode) {

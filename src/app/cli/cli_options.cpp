@@ -263,6 +263,12 @@ std::optional<CliRequest> ParseCommandLine(const std::vector<std::string>& args,
     error = "run needs exactly one of --window ID, --window-title TEXT and --dry-run";
     return std::nullopt;
   }
+  if (TextModeNeedsForegroundInput(TextModeOf(run)) && (run.mouse_mode != "normal" || run.keyboard_mode != "normal")) {
+    error =
+        "--text-mode 2 types with real key presses into the active window: it needs --mouse normal and "
+        "--keyboard normal";
+    return std::nullopt;
+  }
   if (run.wait_seconds && run.dry_run) {
     error = "--wait waits for a window named by --window or --window-title, not for --dry-run";
     return std::nullopt;

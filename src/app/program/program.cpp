@@ -98,6 +98,19 @@ void Program::Unbind() {
   env_.MarkUnbound();
 }
 
+void Program::ModesChanged() {
+  StopRuns();
+  Unbind();
+}
+
+void Program::TextModeChanged() {
+  ModesChanged();
+  if (!TextModeNeedsForegroundInput(controls_.SelectedIndex("组合框_文本模式"))) return;
+  env_.messages.ShowMessage("选择此模式时，键盘和鼠标模式都必须选择前台模式一!", "青梭提示!", MessageIcon::None);
+  controls_.SetSelectedIndex("组合框_鼠标模式", 0);
+  controls_.SetSelectedIndex("组合框_键盘模式", 0);
+}
+
 void Program::StopRuns() {
   scripts_.StopScript();
   std::vector<std::function<void()>> stoppers;

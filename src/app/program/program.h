@@ -55,6 +55,12 @@ class Program {
   void BindWindow(WindowHandle window);
   // Unbinds the automation object and enables the bind button; the watch ends.
   void Unbind();
+  // A mode drop-down changed: the new modes take effect at the next bind, so the runs stop and
+  // the window is unbound.
+  void ModesChanged();
+  // 组合框_文本模式 changed: as ModesChanged; text mode 三 also takes the mouse and keyboard
+  // modes to 一(前台) and says so in a message box, whoever changed it.
+  void TextModeChanged();
   // Stops the main script and every registered worker (the monitors), as a new pick or a mode
   // change does. Never waits.
   void StopRuns();
