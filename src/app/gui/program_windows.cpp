@@ -118,6 +118,7 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
   quick_editor_ =
       std::make_unique<StepEditorActions>(EditorKind::Quick, program.Controls(), env.lists.editor, messages_);
   WireMainWindow();
+  WireCompanions();
   ScriptController& scripts = program_.Scripts();
   HotkeyHandlers handlers = {
       {HotkeyCommand::StopAll, [this] { program_.StopAll(); }},
@@ -226,17 +227,18 @@ void ProgramWindows::WireMainWindow() {
     return ScriptFileDialogs{*main_->ControlAs<FileDialogRecord>("通用对话框1"), main_.get(),
                              program_.Env().ScriptFolder()};
   };
-  main_operations_ = {
+  WindowOperations& main = operations_[kMain];
+  main.actions = {
       {"按钮_保存", [this] { SaveSettingsClicked(); }},
       {"按钮_全部停止", [this] { program_.StopAll(); }},
       {"按钮_绑定", [this] { program_.Bind(); }},
       {"按钮_隐藏", [this] { program_.HideOrShow(); }},
       {"按钮_自动图色模式", [this] { DetectBackgroundModeClicked(); }},
       {"按钮_测试", [this] { program_.TestModes().Start(); }},
-      {"组合框_鼠标模式", [this] { ModeChanged(); }},
-      {"组合框_键盘模式", [this] { ModeChanged(); }},
-      {"组合框_色图模式", [this] { ModeChanged(); }},
-      {"组合框_文本模式", [this] { TextModeChanged(); }},
+      {"组合框_鼠标模式", [this] { program_.ModesChanged(); }},
+      {"组合框_键盘模式", [this] { program_.ModesChanged(); }},
+      {"组合框_色图模式", [this] { program_.ModesChanged(); }},
+      {"组合框_文本模式", [this] { program_.TextModeChanged(); }},
       {"按钮_脚本开始停止", [&scripts] { scripts.StartStopScript(); }},
       {"单选框_循环次", [&scripts] { scripts.LoopCountClicked(); }},
       {"单选框_循环秒", [&scripts] { scripts.LoopSecondsClicked(); }},
@@ -251,35 +253,156 @@ void ProgramWindows::WireMainWindow() {
       {"按钮_高级脚本编辑器1", [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
       {"按钮_截图", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
       {"按钮_快捷键设置", [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
+      {"按钮_找色开始停止", [this] { program_.Monitors().StartStopColourMonitor(); }},
+      {"按钮_找图开始停止", [this] { program_.Monitors().StartStopPictureMonitor(); }},
   };
-  main_operations_["按钮_找色开始停止"] = [this] { program_.Monitors().StartStopColourMonitor(); };
-  main_operations_["按钮_找图开始停止"] = [this] { program_.Monitors().StartStopPictureMonitor(); };
   // The browse buttons of the monitors' conditions put a script's bare name into their row.
   // (A condition's tick box enables or greys out its row through the model, whoever ticks it.)
   for (const char* what : {"找色", "找图"}) {
     for (int row = 1; row <= 4; ++row) {
       const std::string button = std::string("按钮_") + what + "条件脚本" + std::to_string(row);
       const std::string target = std::string("编辑框_") + what + "脚本名" + std::to_string(row);
-      main_operations_[ToQString(button)] = [this, dialogs, target] {
+      main.actions[ToQString(button)] = [this, dialogs, target] {
         const QString name = dialogs().ChooseScriptName();
         if (!name.isEmpty()) program_.Controls().SetText(target, ToStdString(name));
       };
     }
   }
-  connect(main_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnMainAction);
-  connect(main_.get(), &ControlWindow::leftButton, this, &ProgramWindows::OnMainButton);
-  connect(main_.get(), &ControlWindow::timerTick, this, &ProgramWindows::OnMainTimer);
+  // The quick editor's own buttons and fields.
+  main.otherwise = [this](const QString& control) { EditorAction(*quick_editor_, *main_, control); };
+  main.left_button = {
+      {"图片框1", [this](bool down) { down ? StartPick() : EndPick(); }},
+      {ColourPickTool::kIcon,
+       [this](bool down) {
+         if (!colour_pick_) return;
+         down ? colour_pick_->Press() : colour_pick_->Release();
+       }},
+      {"编辑框_找色脚本名1",
+       [this](bool down) {
+         auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步");
+         if (down && tip != nullptr) tip->ShowAt(main_->ControlAs<QWidget>("编辑框_找色脚本名1"), "格式:打怪.txt");
+       }},
+      {"图片框_广告",
+       [](bool down) {
+         if (down) QDesktopServices::openUrl(QUrl(kHomePage));
+       }},
+  };
+  main.timers = {
+      {WindowPicker::kTimer, [this] { picker_.Track(); }},
+      {ColourPick::kTimer,
+       [this] {
+         if (colour_pick_) colour_pick_->Tick();
+       }},
+  };
+  connect(main_.get(), &ControlWindow::userAction, this, &ProgramWindows::Act);
+  connect(main_.get(), &ControlWindow::leftButton, this, &ProgramWindows::Press);
+  connect(main_.get(), &ControlWindow::timerTick, this, &ProgramWindows::Tick);
   connect(main_.get(), &ControlWindow::closed, this, [this] { ShutDown(); });
 }
 
-void ProgramWindows::OnMainAction(const QString&, const QString& control) {
-  messages_.ActedIn(main_.get());
-  auto it = main_operations_.find(control);
-  if (it != main_operations_.end()) {
-    it->second();
-  } else {
-    EditorAction(*quick_editor_, *main_, control);
+// The debug window and the companions the main window opens; each is made anew when it opens,
+// so its events are wired there (OpenDebugWindow, OpenCompanion) to the tables made here.
+void ProgramWindows::WireCompanions() {
+  operations_[DebugWindowSpec().id.c_str()].actions = {
+      {"选择框_显示图片",
+       [this] { debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片")); }},
+  };
+
+  // The advanced editor keeps its fields and its list while it is closed: both belong to the
+  // program, the window only shows them.
+  WindowOperations& advanced = operations_[kAdvancedEditor];
+  auto dialogs = [this] {
+    ControlWindow* window = Companion(kAdvancedEditor);
+    return ScriptFileDialogs{*window->ControlAs<FileDialogRecord>("通用对话框1"), window,
+                             program_.Env().ScriptFolder()};
+  };
+  ScriptList& list = program_.Env().lists.advanced_editor;
+  advanced.actions = {
+      {"按钮_保存脚本", [this, dialogs, &list] { dialogs().Save(list, messages_); }},
+      {"按钮_导入编辑脚本", [dialogs, &list] { dialogs().Import(list); }},
+      {"按钮_调试", [this, &list] { CopyToRunList(list, program_.Env().lists.main); }},
+      {"按钮_单步调试", [this] { program_.Scripts().AdvancedSingleStep(); }},
+      {"按钮_截图工具", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
+  };
+  // Each browse button puts a script's bare name into the box of its row.
+  for (const auto& [button, target] : std::map<QString, std::string>{{"按钮_浏览", "编辑框_跳转_脚本名"},
+                                                                     {"按钮_浏览1", "编辑框_跳转_脚本名1"},
+                                                                     {"按钮_加入脚本浏览", "编辑框_执行子脚本"}}) {
+    advanced.actions[button] = [this, dialogs, target] {
+      const QString name = dialogs().ChooseScriptName();
+      if (!name.isEmpty()) companion_controls_[kAdvancedEditor]->SetText(target, ToStdString(name));
+    };
   }
+  advanced.otherwise = [this](const QString& control) {
+    if (auto* window = Companion(kAdvancedEditor)) EditorAction(*advanced_editor_, *window, control);
+  };
+  advanced.opened = [this, &list](ControlWindow& window, ControlModel& model) {
+    model.SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
+    window.BindList("超级列表框_脚本编辑", list);
+    PrepareAdvancedEditor(model);
+    if (!advanced_editor_) {
+      advanced_editor_ = std::make_unique<StepEditorActions>(EditorKind::Advanced, model, list, messages_);
+    }
+  };
+
+  WindowOperations& screenshots = operations_[kScreenshotTool];
+  screenshots.actions = {{"按钮_放大镜", [this] { ToggleMagnifier(); }}};
+  screenshots.otherwise = [this](const QString& control) { screen_tools_->OnAction(control); };
+  screenshots.opened = [this](ControlWindow& window, ControlModel& model) {
+    if (!screen_tools_) {
+      screen_tools_ = std::make_unique<ScreenTools>(program_, model, messages_, *hotkeys_);
+      screen_tools_->OnCaptureStart([this] { CloseMagnifier(); });  // the still must not show it
+    }
+    screen_tools_->Attach(window);
+  };
+  screenshots.closed = [this] {
+    CloseMagnifier();
+    screen_tools_->Detach();
+  };
+
+  WindowOperations& hotkeys = operations_[kHotkeyWindow];
+  hotkeys.actions = {
+      {"按钮_快捷键保存", [this] { SaveHotkeysClicked(); }},
+      {"按钮_快捷键关闭",
+       [this] {
+         if (auto* window = Companion(kHotkeyWindow)) window->close();
+       }},
+  };
+  hotkeys.opened = [this](ControlWindow&, ControlModel& model) { LoadHotkeyWindow(SettingsPath(), model); };
+}
+
+const ProgramWindows::WindowOperations* ProgramWindows::OperationsOf(const QString& window) const {
+  auto found = operations_.find(window);
+  return found == operations_.end() ? nullptr : &found->second;
+}
+
+ControlWindow* ProgramWindows::WindowOf(const QString& id) const {
+  if (id == kMain) return main_.get();
+  if (debug_ && id == ToQString(DebugWindowSpec().id)) return debug_.get();
+  return Companion(id);
+}
+
+void ProgramWindows::Act(const QString& window, const QString& control) {
+  if (ControlWindow* acting = WindowOf(window)) messages_.ActedIn(acting);
+  const WindowOperations* operations = OperationsOf(window);
+  if (operations == nullptr) return;
+  if (auto action = operations->actions.find(control); action != operations->actions.end()) {
+    action->second();
+  } else if (operations->otherwise) {
+    operations->otherwise(control);
+  }
+}
+
+void ProgramWindows::Press(const QString& window, const QString& control, bool down) {
+  const WindowOperations* operations = OperationsOf(window);
+  if (operations == nullptr) return;
+  if (auto press = operations->left_button.find(control); press != operations->left_button.end()) press->second(down);
+}
+
+void ProgramWindows::Tick(const QString& window, const QString& control) {
+  const WindowOperations* operations = OperationsOf(window);
+  if (operations == nullptr) return;
+  if (auto tick = operations->timers.find(control); tick != operations->timers.end()) tick->second();
 }
 
 bool ProgramWindows::EditorAction(StepEditorActions& editor, ControlWindow& window, const QString& control) {
@@ -289,38 +412,6 @@ bool ProgramWindows::EditorAction(StepEditorActions& editor, ControlWindow& wind
     if (auto* widget = window.ControlAs<QWidget>(ToQString(focus))) widget->setFocus(Qt::OtherFocusReason);
   }
   return true;
-}
-
-void ProgramWindows::OnMainButton(const QString&, const QString& control, bool down) {
-  if (control == "图片框1") {
-    if (down) {
-      StartPick();
-    } else {
-      EndPick();
-    }
-    return;
-  }
-  if (control == ColourPickTool::kIcon && colour_pick_) {
-    if (down) {
-      colour_pick_->Press();
-    } else {
-      colour_pick_->Release();
-    }
-    return;
-  }
-  if (!down) return;
-  if (control == "编辑框_找色脚本名1") {
-    if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
-      tip->ShowAt(main_->ControlAs<QWidget>(control), "格式:打怪.txt");
-    }
-  } else if (control == "图片框_广告") {
-    QDesktopServices::openUrl(QUrl(kHomePage));
-  }
-}
-
-void ProgramWindows::OnMainTimer(const QString&, const QString& control) {
-  if (control == WindowPicker::kTimer) picker_.Track();
-  if (control == ColourPick::kTimer && colour_pick_) colour_pick_->Tick();
 }
 
 // The target icon travels with the pointer while a window is picked: the box shows no picture
@@ -345,22 +436,6 @@ void ProgramWindows::EndPick() {
     icon->releaseMouse();
     icon->unsetCursor();
     icon->setPixmap(QPixmap(":/qingsuo/target.png"));
-  }
-}
-
-void ProgramWindows::ModeChanged() {
-  // The new modes take effect at the next bind.
-  program_.StopRuns();
-  program_.Unbind();
-}
-
-void ProgramWindows::TextModeChanged() {
-  ModeChanged();
-  ControlModel& controls = program_.Controls();
-  if (controls.SelectedIndex("组合框_文本模式") == 2) {
-    messages_.ShowMessage("选择此模式时，键盘和鼠标模式都必须选择前台模式一!", kCaption, MessageIcon::None);
-    controls.SetSelectedIndex("组合框_鼠标模式", 0);
-    controls.SetSelectedIndex("组合框_键盘模式", 0);
   }
 }
 
@@ -437,7 +512,7 @@ void ProgramWindows::OpenDebugWindow() {
   debug_->BindLog("编辑框_日志", env.log);
   debug_->BindPicture("图片框_找到的图", env.found_picture);
   debug_->BindPicture("图片框_当前色", current_colour_);
-  connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::OnDebugAction);
+  connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::Act);
   connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
   PlaceBesideMain(*main_, *debug_);
   debug_->show();
@@ -448,12 +523,6 @@ void ProgramWindows::CloseDebugWindow() {
   if (!debug_) return;
   program_.Env().log.Close();      // closing the window discards the log
   DeleteLater(std::move(debug_));  // it may be the sender of the signal that closes it
-}
-
-void ProgramWindows::OnDebugAction(const QString&, const QString& control) {
-  if (control == "选择框_显示图片") {
-    debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片"));
-  }
 }
 
 void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
@@ -468,71 +537,20 @@ void ProgramWindows::OpenCompanion(const WindowSpec& spec, bool modal) {
   auto window = std::make_unique<ControlWindow>(spec, *model);
   if (modal) window->setWindowModality(Qt::ApplicationModal);
   connect(window.get(), &ControlWindow::closed, this, [this, id] {
-    if (id == kScreenshotTool) CloseMagnifier();
     auto it = companions_.find(id);
     if (it == companions_.end()) return;
-    if (id == kScreenshotTool) screen_tools_->Detach();
+    if (const WindowOperations* operations = OperationsOf(id); operations != nullptr && operations->closed) {
+      operations->closed();
+    }
     DeleteLater(std::move(it->second));
     companions_.erase(it);
   });
-  if (id == kHotkeyWindow) LoadHotkeyWindow(SettingsPath(), *model);
-  if (id == kAdvancedEditor) OpenAdvancedEditor(*window, *model);
-  if (id == kScreenshotTool) {
-    if (!screen_tools_) {
-      screen_tools_ = std::make_unique<ScreenTools>(program_, *model, messages_, *hotkeys_);
-      screen_tools_->OnCaptureStart([this] { CloseMagnifier(); });  // the still must not show it
-    }
-    screen_tools_->Attach(*window);
+  if (const WindowOperations* operations = OperationsOf(id); operations != nullptr && operations->opened) {
+    operations->opened(*window, *model);
   }
-  connect(window.get(), &ControlWindow::userAction, this,
-          [this, id](const QString&, const QString& control) { OnCompanionAction(id, control); });
+  connect(window.get(), &ControlWindow::userAction, this, &ProgramWindows::Act);
   window->show();
   companions_[id] = std::move(window);
-}
-
-// The advanced editor keeps its fields and its list while it is closed: both belong to the
-// program, the window only shows them.
-void ProgramWindows::OpenAdvancedEditor(ControlWindow& window, ControlModel& model) {
-  ScriptList& list = program_.Env().lists.advanced_editor;
-  model.SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
-  window.BindList("超级列表框_脚本编辑", list);
-  PrepareAdvancedEditor(model);
-  if (!advanced_editor_) {
-    advanced_editor_ = std::make_unique<StepEditorActions>(EditorKind::Advanced, model, list, messages_);
-  }
-}
-
-void ProgramWindows::OnCompanionAction(const QString& id, const QString& control) {
-  messages_.ActedIn(Companion(id));
-  if (id == kAdvancedEditor) {
-    auto* window = Companion(id);
-    if (window == nullptr) return;
-    if (EditorAction(*advanced_editor_, *window, control)) return;
-    const ScriptFileDialogs dialogs{*window->ControlAs<FileDialogRecord>("通用对话框1"), window,
-                                    program_.Env().ScriptFolder()};
-    ScriptList& list = program_.Env().lists.advanced_editor;
-    if (control == "按钮_保存脚本") dialogs.Save(list, messages_);
-    if (control == "按钮_导入编辑脚本") dialogs.Import(list);
-    if (control == "按钮_调试") CopyToRunList(list, program_.Env().lists.main);
-    if (control == "按钮_单步调试") program_.Scripts().AdvancedSingleStep();
-    if (control == "按钮_截图工具") OpenCompanion(ScreenshotToolSpec(), false);
-    // Each browse button puts a script's bare name into the box of its row.
-    static const std::map<QString, std::string> browse_targets = {{"按钮_浏览", "编辑框_跳转_脚本名"},
-                                                                  {"按钮_浏览1", "编辑框_跳转_脚本名1"},
-                                                                  {"按钮_加入脚本浏览", "编辑框_执行子脚本"}};
-    if (auto target = browse_targets.find(control); target != browse_targets.end()) {
-      const QString name = dialogs.ChooseScriptName();
-      if (!name.isEmpty()) window->Model().SetText(target->second, ToStdString(name));
-    }
-  } else if (id == kScreenshotTool && control == "按钮_放大镜") {
-    ToggleMagnifier();
-  } else if (id == kScreenshotTool) {
-    screen_tools_->OnAction(control);
-  } else if (id == kHotkeyWindow && control == "按钮_快捷键保存") {
-    SaveHotkeysClicked();
-  } else if (id == kHotkeyWindow && control == "按钮_快捷键关闭") {
-    if (auto* window = Companion(id)) window->close();
-  }
 }
 
 // The window stays open; its hotkeys work as soon as they are saved.

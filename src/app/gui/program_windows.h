@@ -71,21 +71,30 @@ class ProgramWindows : public QObject {
 
  private:
   using Operation = std::function<void()>;
+  // What the program does for one of its windows, looked up by control name; every window's
+  // events go through one such table, found by the window's id.
+  struct WindowOperations {
+    std::map<QString, Operation> actions;                                    // the user acted on a control
+    std::function<void(const QString& control)> otherwise;                   // actions not in the table
+    std::map<QString, std::function<void(bool down)>> left_button;           // pressed or let go over a control
+    std::map<QString, Operation> timers;                                     // a timer control ticked
+    std::function<void(ControlWindow& window, ControlModel& model)> opened;  // a companion opened
+    Operation closed;  // a companion closed by the user, before it goes
+  };
   void WireMainWindow();
-  void OnMainAction(const QString& window, const QString& control);
-  void OnMainButton(const QString& window, const QString& control, bool down);
-  void OnDebugAction(const QString& window, const QString& control);
-  void OnMainTimer(const QString& window, const QString& control);
+  void WireCompanions();
+  void Act(const QString& window, const QString& control);
+  void Press(const QString& window, const QString& control, bool down);
+  void Tick(const QString& window, const QString& control);
+  const WindowOperations* OperationsOf(const QString& window) const;
+  ControlWindow* WindowOf(const QString& id) const;
   void StartPick();
   void EndPick();
   void OpenDebugWindow();
   void CloseDebugWindow();
   void OpenCompanion(const WindowSpec& spec, bool modal);
-  void OnCompanionAction(const QString& id, const QString& control);
   void SaveHotkeysClicked();
   void AdvancedSingleStepPressed();
-  void ModeChanged();
-  void TextModeChanged();
   void SaveSettingsClicked();
   bool MaySave(bool& replace_refused);
   // Starts the background mode detection with a busy pointer over the main window until it ends.
@@ -96,7 +105,6 @@ class ProgramWindows : public QObject {
   void SingleStepClicked();
   void DeleteLater(std::unique_ptr<ControlWindow> window);
   void SetMagnifierCaption(bool open);
-  void OpenAdvancedEditor(ControlWindow& window, ControlModel& model);
   // Hands an editor's action to its editor and moves the focus where a failed check asks.
   bool EditorAction(StepEditorActions& editor, ControlWindow& window, const QString& control);
 
@@ -109,8 +117,8 @@ class ProgramWindows : public QObject {
   std::unique_ptr<ControlWindow> debug_;
   std::map<QString, std::unique_ptr<ControlModel>> companion_controls_;
   std::map<QString, std::unique_ptr<ControlWindow>> companions_;
-  std::unique_ptr<ScreenTools> screen_tools_;  // over the screenshot tool's model
-  std::map<QString, Operation> main_operations_;
+  std::unique_ptr<ScreenTools> screen_tools_;       // over the screenshot tool's model
+  std::map<QString, WindowOperations> operations_;  // by window id, made once
   WindowPicker picker_;
   std::unique_ptr<GuiHotkeys> hotkeys_;
   std::unique_ptr<MagnifierTool> magnifier_;     // holds keys of hotkeys_ while open
