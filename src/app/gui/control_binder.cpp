@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTimer>
 
 #include "app/gui/canvas.h"
@@ -112,7 +111,9 @@ ControlBinder::ControlBinder(ControlModel& model, const QHash<QString, QObject*>
       window_(ToQString(model.Window())),
       controls_(controls),
       radio_groups_(radio_groups),
-      gui_thread_(QThread::currentThread()) {
+      changed_(*this, [this](std::set<std::string>& names) {
+        for (const std::string& name : names) Refresh(ToQString(name));
+      }) {
   for (const std::string& name : model_.Names()) {
     const QString qname = ToQString(name);
     QObject* object = controls_.value(qname);
@@ -128,29 +129,7 @@ ControlBinder::~ControlBinder() { model_.Unsubscribe(subscription_); }
 void ControlBinder::ExcludeText(const QString& control) { text_excluded_.insert(control); }
 
 void ControlBinder::Heard(const std::string& name) {
-  if (QThread::currentThread() == gui_thread_) {
-    Refresh(ToQString(name));
-    return;
-  }
-  bool post = false;
-  {
-    std::lock_guard lock(pending_mutex_);
-    pending_.insert(name);
-    post = !flush_posted_;
-    flush_posted_ = true;
-  }
-  // Queued to this object: dropped by Qt if the binder is gone by then.
-  if (post) QMetaObject::invokeMethod(this, &ControlBinder::Flush, Qt::QueuedConnection);
-}
-
-void ControlBinder::Flush() {
-  std::set<std::string> names;
-  {
-    std::lock_guard lock(pending_mutex_);
-    names.swap(pending_);
-    flush_posted_ = false;
-  }
-  for (const std::string& name : names) Refresh(ToQString(name));
+  changed_.Post([&name](std::set<std::string>& names) { names.insert(name); });
 }
 
 void ControlBinder::Refresh(const QString& name) {

@@ -4,14 +4,13 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <mutex>
 #include <set>
 #include <string>
 
+#include "app/gui/gui_thread_folder.h"
 #include "core/control_model.h"
 
 class QButtonGroup;
-class QThread;
 
 namespace qs {
 
@@ -52,7 +51,6 @@ class ControlBinder : public QObject {
 
  private:
   void Heard(const std::string& name);  // on the thread that changed the model
-  void Flush();
   void Refresh(const QString& name);
   void ConnectUserActions(const QString& name, QObject* object, ControlKind kind);
   void UserAction(const QString& name);
@@ -65,12 +63,8 @@ class ControlBinder : public QObject {
   QSet<QString> text_excluded_;
   QSet<QString> just_ticked_;               // radio buttons whose tick is being handled; their click is the same act
   QHash<QObject*, QString> pressed_names_;  // watched for the left button (an edit's viewport too)
-  QThread* const gui_thread_;
+  GuiThreadFolder<std::set<std::string>> changed_;  // names of the controls to show again
   int subscription_ = 0;
-
-  std::mutex pending_mutex_;
-  std::set<std::string> pending_;  // names changed by other threads, not yet shown
-  bool flush_posted_ = false;
 };
 
 }  // namespace qs

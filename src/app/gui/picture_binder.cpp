@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QThread>
 #include <optional>
 
 #include "app/gui/canvas.h"
@@ -20,21 +19,14 @@ QImage ToQImage(const Image& image) {
 }
 
 PictureBinder::PictureBinder(PictureModel& picture, QWidget* box, QObject* parent)
-    : QObject(parent), picture_(picture), box_(box), gui_thread_(QThread::currentThread()) {
-  Flush();
-  subscription_ = picture_.Subscribe([this] {
-    if (QThread::currentThread() == gui_thread_) {
-      Flush();
-    } else if (!flush_posted_.exchange(true)) {
-      QMetaObject::invokeMethod(this, &PictureBinder::Flush, Qt::QueuedConnection);
-    }
-  });
+    : QObject(parent), picture_(picture), box_(box), changed_(*this, [this](Changed&) { Show(); }) {
+  Show();
+  subscription_ = picture_.Subscribe([this] { changed_.Post([](Changed&) {}); });
 }
 
 PictureBinder::~PictureBinder() { picture_.Unsubscribe(subscription_); }
 
-void PictureBinder::Flush() {
-  flush_posted_ = false;
+void PictureBinder::Show() {
   const std::optional<Image> image = picture_.Picture();
   const QImage shown = image ? ToQImage(*image) : QImage();
   if (auto* canvas = qobject_cast<Canvas*>(box_)) {

@@ -2,12 +2,11 @@
 
 #include <QImage>
 #include <QObject>
-#include <atomic>
 
+#include "app/gui/gui_thread_folder.h"
 #include "core/image.h"
 #include "core/picture_model.h"
 
-class QThread;
 class QWidget;
 
 namespace qs {
@@ -25,12 +24,13 @@ class PictureBinder : public QObject {
   ~PictureBinder() override;
 
  private:
-  void Flush();
+  void Show();
 
   PictureModel& picture_;
   QWidget* box_;
-  QThread* const gui_thread_;
-  std::atomic<bool> flush_posted_{false};
+  // Nothing to fold: whenever it runs, the flush shows the newest picture.
+  struct Changed {};
+  GuiThreadFolder<Changed> changed_;
   int subscription_ = 0;
 };
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <cstddef>
-#include <mutex>
 #include <string>
 
+#include "app/gui/gui_thread_folder.h"
 #include "runner/run_log.h"
 
 class QPlainTextEdit;
@@ -31,19 +30,17 @@ class RunLogBinder : public QObject {
   ~RunLogBinder() override;
 
  private:
+  struct Pending {
+    std::string lines;  // not yet in the box: at most 2 * RunLog::kMaxLines
+    std::size_t count = 0;
+  };
   void Heard(const std::string& line);  // on the logging thread
-  void StartFlushTimer();
-  void Flush();
+  void Show(const std::string& lines);
 
   RunLog& log_;
   QPlainTextEdit* box_;
-  QTimer flush_timer_;
+  GuiThreadFolder<Pending> pending_;
   int subscription_ = 0;
-
-  std::mutex pending_mutex_;
-  std::string pending_;  // lines not yet in the box: at most 2 * RunLog::kMaxLines
-  std::size_t pending_lines_ = 0;
-  bool flush_due_ = false;
 };
 
 }  // namespace qs

@@ -1,6 +1,5 @@
 #include "app/gui/script_list_binder.h"
 
-#include <QThread>
 #include <QTreeView>
 
 #include "app/gui/control_factory.h"
@@ -16,7 +15,7 @@ ScriptListBinder::ScriptListBinder(ScriptList& list, QTreeView* view, QString wi
       view_(view),
       rows_(new ScriptRowsModel(view->property(kColumnTitlesProperty).toStringList(), view)),
       window_(std::move(window)),
-      gui_thread_(QThread::currentThread()) {
+      changed_(*this, [this](Pending& pending) { Apply(pending); }) {
   view_->setModel(rows_);
   Apply({.rows = true, .selection = true, .scroll = true, .row_texts = {}});
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -30,46 +29,22 @@ ScriptListBinder::ScriptListBinder(ScriptList& list, QTreeView* view, QString wi
 ScriptListBinder::~ScriptListBinder() { list_.Unsubscribe(subscription_); }
 
 void ScriptListBinder::Heard(const ScriptListChange& change) {
-  Pending one;
-  Pending* target = &one;
-  std::unique_lock lock(pending_mutex_, std::defer_lock);
-  const bool on_gui = QThread::currentThread() == gui_thread_;
-  if (!on_gui) {
-    lock.lock();
-    target = &pending_;
-  }
-  switch (change.kind) {
-    case ScriptListChange::Rows:
-      target->rows = true;
-      break;
-    case ScriptListChange::RowText:
-      target->row_texts.insert(change.row);
-      break;
-    case ScriptListChange::Selection:
-      target->selection = true;
-      break;
-    case ScriptListChange::ScrollTarget:
-      target->scroll = true;
-      break;
-  }
-  if (on_gui) {
-    Apply(one);
-    return;
-  }
-  const bool post = !flush_posted_;
-  flush_posted_ = true;
-  lock.unlock();
-  if (post) QMetaObject::invokeMethod(this, &ScriptListBinder::Flush, Qt::QueuedConnection);
-}
-
-void ScriptListBinder::Flush() {
-  Pending pending;
-  {
-    std::lock_guard lock(pending_mutex_);
-    std::swap(pending, pending_);
-    flush_posted_ = false;
-  }
-  Apply(pending);
+  changed_.Post([&change](Pending& pending) {
+    switch (change.kind) {
+      case ScriptListChange::Rows:
+        pending.rows = true;
+        break;
+      case ScriptListChange::RowText:
+        pending.row_texts.insert(change.row);
+        break;
+      case ScriptListChange::Selection:
+        pending.selection = true;
+        break;
+      case ScriptListChange::ScrollTarget:
+        pending.scroll = true;
+        break;
+    }
+  });
 }
 
 void ScriptListBinder::Apply(const Pending& pending) {

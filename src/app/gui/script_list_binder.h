@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QString>
-#include <mutex>
 #include <set>
 
+#include "app/gui/gui_thread_folder.h"
 #include "script/script_list.h"
 
 class QTreeView;
@@ -34,7 +34,6 @@ class ScriptListBinder : public QObject {
 
  private:
   void Heard(const ScriptListChange& change);
-  void Flush();
   void ShowSelection();
   void ShowScrollTarget();
 
@@ -50,13 +49,9 @@ class ScriptListBinder : public QObject {
   QTreeView* view_;
   ScriptRowsModel* rows_;
   const QString window_;
-  QThread* const gui_thread_;
   bool applying_ = false;  // the program, not the user, moves the current row
+  GuiThreadFolder<Pending> changed_;
   int subscription_ = 0;
-
-  std::mutex pending_mutex_;
-  Pending pending_;
-  bool flush_posted_ = false;
 };
 
 }  // namespace qs
