@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "core/number_text.h"
-#include "core/text_split.h"
+#include "script/coordinates.h"
 
 namespace qs {
 
@@ -42,19 +41,17 @@ std::string FindColorECall(AutomationPlugin& plugin, int x1, int y1, int x2, int
                            direction);
 }
 
-std::string FindPicECall(AutomationPlugin& plugin, int x1, int y1, int x2, int y2, const std::string& pictures,
-                         const std::string& tolerance, double similarity, int direction) {
-  const std::string result =
-      plugin.FindPicE(x1, y1, EdgeOrDefault(x2), EdgeOrDefault(y2), pictures, tolerance.empty() ? "000000" : tolerance,
-                      SimilarityOrDefault(similarity, 0.7), direction);
-  if (result == "-1|-1|-1") return result;
-  // Callers read the pieces as plain integers, so stray spaces or fractions are cut here.
-  std::string rebuilt;
-  for (std::size_t piece = 1; piece <= 3; ++piece) {
-    if (piece > 1) rebuilt += "|";
-    rebuilt += std::to_string(ReadTruncatedInt(PieceOf(result, "|", piece)));
+std::optional<FoundPicture> FindPictureCall(AutomationPlugin& plugin, int x1, int y1, int x2, int y2,
+                                            const std::string& pictures, const std::string& tolerance,
+                                            double similarity, int direction) {
+  std::optional<FoundPicture> found =
+      plugin.FindPicture(x1, y1, EdgeOrDefault(x2), EdgeOrDefault(y2), pictures,
+                         tolerance.empty() ? "000000" : tolerance, SimilarityOrDefault(similarity, 0.7), direction);
+  if (found) {
+    found->x = ClampCoordinate(found->x);
+    found->y = ClampCoordinate(found->y);
   }
-  return rebuilt;
+  return found;
 }
 
 }  // namespace qs

@@ -10,6 +10,21 @@ namespace qs {
 
 using WindowHandle = std::uint32_t;  // an X11 window id fits 32 bits; 0 = no window
 
+// A picture that FindPicture found: which of the names asked for (from 0) and the top-left
+// corner of the place it was found.
+struct FoundPicture {
+  int index = 0;
+  int x = 0;
+  int y = 0;
+  bool operator==(const FoundPicture&) const = default;
+};
+
+// The text form of a search's answer: "index|x|y", or "-1|-1|-1" when nothing was found.
+inline std::string FoundPictureText(const std::optional<FoundPicture>& found) {
+  if (!found) return "-1|-1|-1";
+  return std::to_string(found->index) + "|" + std::to_string(found->x) + "|" + std::to_string(found->y);
+}
+
 // The automation component every window, mouse, keyboard, pixel and picture operation on
 // the target goes through. Argument orders and result texts are fixed; coordinates are
 // client coordinates of the bound window, or screen coordinates while nothing is bound.
@@ -54,9 +69,15 @@ class AutomationPlugin {
                                  int direction) = 0;
   virtual int SetPath(const std::string& folder) = 0;
   virtual std::string MatchPicName(const std::string& pattern) = 0;
-  // "index|x|y", or "-1|-1|-1" when none of the pictures is found.
-  virtual std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                               const std::string& tolerance, double similarity, int direction) = 0;
+  // The first of the pictures (names joined by "|") found in the rectangle, or nullopt.
+  virtual std::optional<FoundPicture> FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                                  const std::string& tolerance, double similarity, int direction) = 0;
+  // FindPicture's answer as text, for callers that take the text form: "index|x|y", or
+  // "-1|-1|-1" when none of the pictures is found.
+  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
+                       double similarity, int direction) {
+    return FoundPictureText(FindPicture(x1, y1, x2, y2, pictures, tolerance, similarity, direction));
+  }
   // Writes the rectangle from (x1, y1) up to, not including, (x2, y2) as a bitmap file; 1 on success.
   virtual int Capture(int x1, int y1, int x2, int y2, const std::string& file) = 0;
   // The same rectangle as Capture, kept in memory: nullopt where Capture would answer 0.

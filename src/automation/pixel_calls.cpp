@@ -245,9 +245,9 @@ std::string PixelCalls::MatchPicName(const std::string& pattern) {
   return joined;
 }
 
-std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                                 const std::string& tolerance, double similarity, int direction) {
-  constexpr const char* kNotFound = "-1|-1|-1";
+std::optional<FoundPicture> PixelCalls::FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                                    const std::string& tolerance, double similarity, int direction) {
+  constexpr std::nullopt_t kNotFound = std::nullopt;
   const std::optional<std::uint32_t> allowed =
       tolerance.empty() ? std::optional<std::uint32_t>(0u) : ParseColourText(tolerance);
   const ScreenRect region = CornersIncluded(x1, y1, x2, y2);
@@ -267,7 +267,7 @@ std::string PixelCalls::FindPicE(int x1, int y1, int x2, int y2, const std::stri
       {part.x - origin.x, part.y - origin.y, part.x + part.width - 1 - origin.x, part.y + part.height - 1 - origin.y},
       loaded, *allowed, similarity, direction, pixels.FrameId());
   if (!match) return kNotFound;
-  return std::to_string(match->index) + "|" + PointText(match->x + origin.x, match->y + origin.y);
+  return FoundPicture{static_cast<int>(match->index), match->x + origin.x, match->y + origin.y};
 }
 
 int PixelCalls::Capture(int x1, int y1, int x2, int y2, const std::string& file) {

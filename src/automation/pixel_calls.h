@@ -2,15 +2,15 @@
 
 // The pixel calls of the automation interface, once for every backend: each backend hands
 // over how to read a rectangle of its current coordinates (a PixelSource) and forwards
-// GetColor, FindColorE, SetPath, MatchPicName, FindPicE and Capture here. What they do:
+// GetColor, FindColorE, SetPath, MatchPicName, FindPicture and Capture here. What they do:
 // - Coordinates beyond +-2^28 count as that far (no screen comes near; sums stay in range).
 // - GetColor: "RRGGBB" of the pixel; "000000" where nothing can be read.
 // - FindColorE: both corners belong to the region; the part inside the bounds is searched
 //   (see FindColour for the directions; direction 4 goes outward from the centre of the
 //   region as given, wherever the bounds cut it). "x|y", or "-1|-1".
-// - FindPicE: names joined by "|", each a file name inside the folder of SetPath (an empty
-//   name, or one with "/", or "." or "..", is never opened), tried in order; the result names
-//   the index of the first one found: "index|x|y", or "-1|-1|-1". A missing or unreadable
+// - FindPicture: names joined by "|", each a file name inside the folder of SetPath (an empty
+//   name, or one with "/", or "." or "..", is never opened), tried in order; the answer names
+//   the index of the first one found and its place, or nullopt. A missing or unreadable
 //   picture, or one larger than the part of the region inside the bounds, is not found.
 // - A colour text or tolerance that is not six hexadecimal digits ("RRGGBB", either case)
 //   finds nothing: a text we cannot read is not guessed at, as the picture step's callers
@@ -53,8 +53,8 @@ class PixelCalls {
   std::string FindColorE(int x1, int y1, int x2, int y2, const std::string& colour, double similarity, int direction);
   int SetPath(const std::string& folder);
   std::string MatchPicName(const std::string& pattern);
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
-                       double similarity, int direction);
+  std::optional<FoundPicture> FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                          const std::string& tolerance, double similarity, int direction);
   int Capture(int x1, int y1, int x2, int y2, const std::string& file);
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2);
   int HoldFrame(int x1, int y1, int x2, int y2);

@@ -14,7 +14,7 @@ struct PixelArea {
   Image image;      // rect.width x rect.height
 };
 
-// What the pixel calls (GetColor, FindColorE, FindPicE, Capture) read through; each backend
+// What the pixel calls (GetColor, FindColorE, FindPicture, Capture) read through; each backend
 // gives one. Coordinates are those of the automation object: client coordinates of the bound
 // window, or screen coordinates while nothing is bound.
 class PixelSource {

@@ -9,7 +9,6 @@ namespace qs {
 namespace {
 
 constexpr char kReferenceName[] = "测试.bmp";
-constexpr char kNotFound[] = "-1|-1|-1";
 // The reference area runs from (W - 40, H - 40) up to (W - 5, H - 5) of the client area, and
 // the search covers the 50 x 50 pixels in the client's bottom-right corner.
 constexpr int kReferenceInset = 40;
@@ -113,10 +112,11 @@ ModeDetectionResult DetectBackgroundMode(AutomationPlugin& plugin, PlatformServi
     first = false;
     BindWithNormalInput(plugin, window, row.mode);
     if (!settled()) return result;
-    const std::string found = FindPicECall(plugin, width - kSearchInset, height - kSearchInset, width, height,
-                                           kReferenceName, "000000", kSearchSimilarity, 0);
+    const std::optional<FoundPicture> found =
+        FindPictureCall(plugin, width - kSearchInset, height - kSearchInset, width, height, kReferenceName, "000000",
+                        kSearchSimilarity, 0);
     if (stop.stop_requested()) return result;  // a search cut short found nothing
-    if (found != kNotFound) {
+    if (found) {
       result.end = ModeDetectionResult::End::Found;
       result.mode = row.mode;
       return result;

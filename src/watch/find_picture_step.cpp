@@ -4,18 +4,12 @@
 #include <variant>
 
 #include "automation/automation_calls.h"
-#include "core/text_split.h"
 #include "runner/input_steps.h"
 #include "runner/sub_script.h"
 #include "script/coordinates.h"
 #include "watch/found_area.h"
 
 namespace qs {
-namespace {
-
-constexpr const char* kNotFound = "-1|-1|-1";
-
-}  // namespace
 
 StepOutcome FindPictureStep(RunSession& session, const ScriptStep& step) {
   RunnerEnvironment& env = session.env;
@@ -24,20 +18,19 @@ StepOutcome FindPictureStep(RunSession& session, const ScriptStep& step) {
     env.log.LogLine("寻找图片格式错误:" + step.operand);
     return StepOutcome::Branch(std::nullopt);
   }
-  std::string result = kNotFound;
+  std::optional<FoundPicture> place;
   auto plugin = env.automation.Get();
   if (plugin) {
     plugin->SetPath(env.PictureFolder().string() + "/");
     plugin->MatchPicName("*.bmp");
-    result =
-        FindPicECall(*plugin, line->x1, line->y1, line->x2, line->y2, line->pictures, "202020", line->similarity, 0);
+    place =
+        FindPictureCall(*plugin, line->x1, line->y1, line->x2, line->y2, line->pictures, "202020", line->similarity, 0);
   }
   // A search cut short by a stop found nothing worth acting on.
   if (session.Interrupted()) return StepOutcome::Branch(std::nullopt);
-  const bool found = result != kNotFound;
-  // Clamped like every coordinate, so the capture rectangle and the offsets below stay in range.
-  const int x = found ? ReadCoordinate(PieceOf(result, "|", 2)) : -1;
-  const int y = found ? ReadCoordinate(PieceOf(result, "|", 3)) : -1;
+  const bool found = place.has_value();
+  const int x = found ? place->x : -1;
+  const int y = found ? place->y : -1;
   if (env.log.IsOpen()) {
     if (found && plugin) {
       ShowFoundArea(env, *plugin, x, y);
@@ -53,7 +46,7 @@ StepOutcome FindPictureStep(RunSession& session, const ScriptStep& step) {
   }
   const std::string head = found ? "图片找到，符合条件" : "图片没找到，符合条件";
   if (line->kind == PictureAction::Jump) {
-    if (found) env.log.LogLine("返回坐标信息是:" + result);
+    if (found) env.log.LogLine("返回坐标信息是:" + FoundPictureText(place));
     env.log.LogLine(head + "脚本跳到" + line->argument);
     return StepOutcome::Branch(line->target_line);
   }

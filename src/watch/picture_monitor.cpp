@@ -79,14 +79,14 @@ class PictureProbe : public MonitorProbe {
     const std::string pictures = c.Text(Condition(n));
     const auto plugin = env_.automation.Get();
     // A failed search call reads as "not found"; the monitor goes on.
-    const std::string result =
-        plugin ? FindPicECall(*plugin, x1_, y1_, x2_, y2_, pictures, "202020",
-                              ReadLeadingNumber(c.Text("编辑框_找图相似度")), ReadTruncatedInt(c.Text("编辑框_方向")))
-               : std::string("-1|-1|-1");
+    const std::optional<FoundPicture> place = plugin ? FindPictureCall(*plugin, x1_, y1_, x2_, y2_, pictures, "202020",
+                                                                       ReadLeadingNumber(c.Text("编辑框_找图相似度")),
+                                                                       ReadTruncatedInt(c.Text("编辑框_方向")))
+                                                     : std::nullopt;
     if (InterruptionRequested()) return std::nullopt;  // a stop cut the search short
-    const bool found = PieceOf(result, "|", 1) != "-1";
-    const int x = ReadCoordinate(PieceOf(result, "|", 2));
-    const int y = ReadCoordinate(PieceOf(result, "|", 3));
+    const bool found = place.has_value();
+    const int x = found ? place->x : -1;
+    const int y = found ? place->y : -1;
     const bool debug_open = env_.log.IsOpen();
     if (debug_open) env_.found_picture.Clear();
 

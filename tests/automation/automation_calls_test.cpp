@@ -52,7 +52,7 @@ TEST(AutomationCallsTest, FindColorEFillsDefaultsAndPassesTheResultThrough) {
   }
 }
 
-TEST(AutomationCallsTest, FindPicEFillsDefaults) {
+TEST(AutomationCallsTest, FindPictureFillsDefaults) {
   struct Case {
     int x2, y2;
     std::string tolerance;
@@ -71,28 +71,34 @@ TEST(AutomationCallsTest, FindPicEFillsDefaults) {
     SCOPED_TRACE(testing::Message() << "x2=" << c.x2 << " y2=" << c.y2 << " tolerance=\"" << c.tolerance
                                     << "\" similarity=" << c.similarity);
     testing::StrictMock<MockAutomation> plugin;
-    EXPECT_CALL(plugin, FindPicE(1, 2, c.want_x2, c.want_y2, "a.bmp|b.bmp", c.want_tolerance, c.want_similarity, 0))
-        .WillOnce(Return("-1|-1|-1"));
-    EXPECT_EQ(FindPicECall(plugin, 1, 2, c.x2, c.y2, "a.bmp|b.bmp", c.tolerance, c.similarity, 0), "-1|-1|-1");
+    EXPECT_CALL(plugin, FindPicture(1, 2, c.want_x2, c.want_y2, "a.bmp|b.bmp", c.want_tolerance, c.want_similarity, 0))
+        .WillOnce(Return(std::nullopt));
+    EXPECT_EQ(FindPictureCall(plugin, 1, 2, c.x2, c.y2, "a.bmp|b.bmp", c.tolerance, c.similarity, 0), std::nullopt);
   }
 }
 
-TEST(AutomationCallsTest, FindPicEResultIsRebuiltFromItsIntegers) {
+// The answer the program's steps and monitors act on: the place clamped like every coordinate,
+// so that an offset added to it stays in range; the text form for those that log it.
+TEST(AutomationCallsTest, FindPictureClampsThePlaceAndItsTextFormReadsAsBefore) {
   struct Case {
-    std::string result;
-    std::string expected;
+    std::optional<FoundPicture> answer;
+    std::optional<FoundPicture> expected;
+    const char* text;
   };
   const std::vector<Case> cases = {
-      {"-1|-1|-1", "-1|-1|-1"},  {"0|12|34", "0|12|34"}, {" 2|10.7|x", "2|10|0"},
-      {"1|-3.9|+4", "1|-3|4"},   {"1|2", "1|2|0"},  // a missing piece reads 0
-      {"3|4|5|6", "3|4|5"},                         // extra pieces are dropped
-      {"-1|-1|-1 ", "-1|-1|-1"},                    // not the exact miss text, but reads the same
+      {std::nullopt, std::nullopt, "-1|-1|-1"},
+      {FoundPicture{0, 12, 34}, FoundPicture{0, 12, 34}, "0|12|34"},
+      {FoundPicture{2, -5, 0}, FoundPicture{2, -5, 0}, "2|-5|0"},
+      {FoundPicture{1, 2147483647, -2147483647 - 1}, FoundPicture{1, 32767, -32768}, "1|32767|-32768"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("result \"" + c.result + "\"");
+    SCOPED_TRACE(c.text);
     testing::NiceMock<MockAutomation> plugin;
-    ON_CALL(plugin, FindPicE).WillByDefault(Return(c.result));
-    EXPECT_EQ(FindPicECall(plugin, 0, 0, 0, 0, "a.bmp", "", 0.0, 0), c.expected);
+    ON_CALL(plugin, FindPicture).WillByDefault(Return(c.answer));
+    const std::optional<FoundPicture> found = FindPictureCall(plugin, 0, 0, 0, 0, "a.bmp", "", 0.0, 0);
+    EXPECT_EQ(found, c.expected);
+    EXPECT_EQ(FoundPictureText(found), c.text);
+    EXPECT_EQ(plugin.FindPicE(0, 0, 0, 0, "a.bmp", "", 0.0, 0), FoundPictureText(c.answer));
   }
 }
 

@@ -74,12 +74,13 @@ class LoggedAutomation : public testing::NiceMock<MockAutomation> {
     ON_CALL(*this, MatchPicName(_)).WillByDefault([this](const std::string& pattern) {
       return real_->MatchPicName(pattern);
     });
-    ON_CALL(*this, FindPicE(_, _, _, _, _, _, _, _))
+    ON_CALL(*this, FindPicture(_, _, _, _, _, _, _, _))
         .WillByDefault([this](int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
                               double similarity, int direction) {
-          std::string found = real_->FindPicE(x1, y1, x2, y2, pictures, tolerance, similarity, direction);
-          Log("FindPicE " + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
-              std::to_string(y2) + " " + pictures + " -> " + found);
+          const std::optional<FoundPicture> found =
+              real_->FindPicture(x1, y1, x2, y2, pictures, tolerance, similarity, direction);
+          Log("FindPicture " + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+              std::to_string(y2) + " " + pictures + " -> " + FoundPictureText(found));
           return found;
         });
   }
@@ -219,9 +220,9 @@ TEST_F(ModeDetectionTest, TriesTheModesInOrderUntilOneReadsTheAreaOffTheScreen) 
     std::vector<std::string> binds;
     for (const std::string& mode : c.binds) binds.push_back("BindWindow " + mode + normal);
     EXPECT_EQ(plugin->Calls("BindWindow"), binds);
-    EXPECT_EQ(plugin->Calls("FindPicE").size(), c.binds.size() - 1) << "one search per mode tried, none after";
-    for (const std::string& search : plugin->Calls("FindPicE"))
-      EXPECT_TRUE(search.starts_with("FindPicE 350,250,400,300 测试.bmp"));
+    EXPECT_EQ(plugin->Calls("FindPicture").size(), c.binds.size() - 1) << "one search per mode tried, none after";
+    for (const std::string& search : plugin->Calls("FindPicture"))
+      EXPECT_TRUE(search.starts_with("FindPicture 350,250,400,300 测试.bmp"));
     // The reference area is captured while the window's right edge is on the screen's, then the
     // window goes 50 pixels further and finally back.
     EXPECT_EQ(plugin->Calls("MoveWindow"),
@@ -280,7 +281,7 @@ TEST_F(ModeDetectionTest, AStopEndsItAtOnceAndPutsEverythingBack) {
     EXPECT_LT(ended - asked, 5s) << "the 60 s wait was cut short";
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_FALSE(picture.Picture());
-    EXPECT_TRUE(plugin->Calls("FindPicE").size() <= 2u) << "the stopped mode is not searched";
+    EXPECT_TRUE(plugin->Calls("FindPicture").size() <= 2u) << "the stopped mode is not searched";
     EXPECT_FALSE(plugin->Made("BindWindow dx3 normal normal"));
     ExpectPutBack();
   }

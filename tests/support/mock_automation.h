@@ -36,8 +36,8 @@ class MockAutomation : public AutomationPlugin {
   MOCK_METHOD(std::string, FindColorE, (int, int, int, int, const std::string&, double, int), (override));
   MOCK_METHOD(int, SetPath, (const std::string&), (override));
   MOCK_METHOD(std::string, MatchPicName, (const std::string&), (override));
-  MOCK_METHOD(std::string, FindPicE, (int, int, int, int, const std::string&, const std::string&, double, int),
-              (override));
+  MOCK_METHOD(std::optional<FoundPicture>, FindPicture,
+              (int, int, int, int, const std::string&, const std::string&, double, int), (override));
   MOCK_METHOD(int, Capture, (int, int, int, int, const std::string&), (override));
   MOCK_METHOD(std::optional<Image>, CaptureImage, (int, int, int, int), (override));
 };

@@ -87,9 +87,9 @@ TEST_F(BranchStepTest, AStopDuringTheSearchActsOnNothing) {
       interrupt();
       return std::string("120|85");
     }));
-    ON_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillByDefault(Invoke([&](auto...) {
+    ON_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).WillByDefault(Invoke([&](auto...) {
       interrupt();
-      return std::string("0|10|10");
+      return std::optional<FoundPicture>(FoundPicture{0, 10, 10});
     }));
     EXPECT_CALL(*mock, SendString(_, _)).Times(0);
     EXPECT_CALL(*mock, Capture(_, _, _, _, _)).Times(0);

@@ -25,7 +25,7 @@ class FindPictureTest : public RunnerTest {
   FindPictureTest() {
     RegisterWatchSteps(env.steps);
     env.automation.Set(mock);
-    ON_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillByDefault(Return("-1|-1|-1"));
+    ON_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).WillByDefault(Return(std::nullopt));
   }
   StepOutcome Step(const std::string& operand) {
     std::stop_source never;
@@ -41,8 +41,8 @@ TEST_F(FindPictureTest, CallsInOrderWithTheWrapperDefaultsAndJumpsWhenEitherPict
     InSequence in_order;
     EXPECT_CALL(*mock, SetPath((data.Path() / "图片").string() + "/"));
     EXPECT_CALL(*mock, MatchPicName("*.bmp"));
-    EXPECT_CALL(*mock, FindPicE(0, 0, 2000, 2000, "a.bmp|b.bmp", "202020", DoubleEq(0.7), 0))
-        .WillOnce(Return("1|100|50"));
+    EXPECT_CALL(*mock, FindPicture(0, 0, 2000, 2000, "a.bmp|b.bmp", "202020", DoubleEq(0.7), 0))
+        .WillOnce(Return(FoundPicture{1, 100, 50}));
   }
   EXPECT_EQ(Step("(a.bmp|b.bmp)|0,0,0,0|0|找到|跳转到|12行").jump, 12);
   EXPECT_EQ(LogMessages(), (std::vector<std::string>{"返回坐标信息是:1|100|50", "图片找到，符合条件脚本跳到12行"}));
@@ -70,7 +70,8 @@ TEST_F(FindPictureTest, OutcomesAndTheirLogTexts) {
     SCOPED_TRACE(c.rest);
     env.log.Close();
     env.log.Open();
-    EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return(c.found ? "0|100|50" : "-1|-1|-1"));
+    EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _))
+        .WillOnce(Return(c.found ? std::optional(FoundPicture{0, 100, 50}) : std::nullopt));
     EXPECT_CALL(*mock, SendString(_, "sub")).Times(c.runs_sub ? 1 : 0);
     const StepOutcome outcome = Step(std::string("(x.bmp)|0,0,800,600|0.9|") + c.rest);
     EXPECT_TRUE(outcome.branching);
@@ -85,16 +86,17 @@ TEST_F(FindPictureTest, OutcomesAndTheirLogTexts) {
 TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenClicks) {
   struct Case {
     const char* operand;
-    const char* found;
+    std::optional<FoundPicture> found;
     int x, y;
   };
   const std::vector<Case> cases{
-      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|100|50", 110, 60},
-      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移10,10)", "-1|-1|-1", 9, 9},
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", FoundPicture{0, 100, 50}, 110, 60},
+      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移10,10)", std::nullopt, 9, 9},
       // Huge offsets and found places are clamped to the coordinate range, never overflowed.
-      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移2147483647,-2147483648)", "0|100|50", 32767, -32768},
-      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移-2147483648,99999999999)", "-1|-1|-1", -32768, 32767},
-      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", "0|2147483647|5", 32767, 15},
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移2147483647,-2147483648)", FoundPicture{0, 100, 50}, 32767,
+       -32768},
+      {"(a.bmp)|0,0,800,600|0.9|没找到|鼠标操作|左键单击(偏移-2147483648,99999999999)", std::nullopt, -32768, 32767},
+      {"(a.bmp)|0,0,800,600|0.9|找到|鼠标操作|左键单击(偏移10,10)", FoundPicture{0, 2147483647, 5}, 32767, 15},
   };
   // A sent-event mouse mode, which reaches every point: the foreground modes refuse the points
   // off the screen among these (the input steps' tests show that).
@@ -104,7 +106,7 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
     Clock::time_point moved, clicked;
     {
       InSequence in_order;
-      EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return(c.found));
+      EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).WillOnce(Return(c.found));
       EXPECT_CALL(*mock, MoveTo(c.x, c.y)).WillOnce(Invoke([&](int, int) {
         moved = Clock::now();
         return 1;
@@ -122,8 +124,10 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
 
 TEST_F(FindPictureTest, TheDebugWindowShowsTheFoundAreaFromATemporaryFile) {
   std::string captured_to;
-  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillRepeatedly(Return("-1|-1|-1"));
-  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return("0|100|50")).RetiresOnSaturation();
+  EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).WillRepeatedly(Return(std::nullopt));
+  EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _))
+      .WillOnce(Return(FoundPicture{0, 100, 50}))
+      .RetiresOnSaturation();
   EXPECT_CALL(*mock, Capture(100, 50, 160, 110, _)).WillOnce(Invoke([&](int, int, int, int, const std::string& file) {
     captured_to = file;
     return WriteBmpFile(file, Image(61, 61, 0x123456)) ? 1 : 0;
@@ -138,13 +142,13 @@ TEST_F(FindPictureTest, TheDebugWindowShowsTheFoundAreaFromATemporaryFile) {
   Step("(a.bmp)|0,0,800,600|0.9|找到|跳转到|2行");
   EXPECT_FALSE(env.found_picture.Picture());
   env.log.Close();
-  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).WillOnce(Return("0|100|50"));
+  EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).WillOnce(Return(FoundPicture{0, 100, 50}));
   EXPECT_CALL(*mock, Capture(_, _, _, _, _)).Times(0);
   Step("(a.bmp)|0,0,800,600|0.9|找到|跳转到|2行");
 }
 
 TEST_F(FindPictureTest, ALineThatLacksFieldsDoesNothingButSaySo) {
-  EXPECT_CALL(*mock, FindPicE(_, _, _, _, _, _, _, _)).Times(0);
+  EXPECT_CALL(*mock, FindPicture(_, _, _, _, _, _, _, _)).Times(0);
   EXPECT_FALSE(Step("(a.bmp)|0,0,800,600|0.9").jump);
   EXPECT_EQ(LogMessages(), std::vector<std::string>{"寻找图片格式错误:(a.bmp)|0,0,800,600|0.9"});
 }

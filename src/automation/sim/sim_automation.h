@@ -16,7 +16,7 @@
 //   to the bound window, or while unbound to the focus window.
 // - SetWindowState knows 1 (activate), 2 (minimize, which also takes the focus away) and
 //   5 (restore); any other state changes nothing and returns 0.
-// - GetColor, FindColorE, SetPath, MatchPicName, FindPicE, Capture, HoldFrame and ReleaseFrame
+// - GetColor, FindColorE, SetPath, MatchPicName, FindPicture, Capture, HoldFrame and ReleaseFrame
 //   are the pixel calls shared with the real backends (PixelCalls); every read of pixels is
 //   counted (SimulatedDesktop::PixelReads). They read the bound window's own pixels
 //   (children are not composed in), or, in a display mode the window refuses
@@ -80,8 +80,8 @@ class SimAutomation : public AutomationPlugin, private PixelSource {
                          int direction) override;
   int SetPath(const std::string& folder) override;
   std::string MatchPicName(const std::string& pattern) override;
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
-                       double similarity, int direction) override;
+  std::optional<FoundPicture> FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                          const std::string& tolerance, double similarity, int direction) override;
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) override;
   int HoldFrame(int x1, int y1, int x2, int y2) override;

@@ -60,8 +60,8 @@ class X11Automation : public AutomationPlugin, private PixelSource {
                          int direction) override;
   int SetPath(const std::string& folder) override;
   std::string MatchPicName(const std::string& pattern) override;
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures, const std::string& tolerance,
-                       double similarity, int direction) override;
+  std::optional<FoundPicture> FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                          const std::string& tolerance, double similarity, int direction) override;
   int Capture(int x1, int y1, int x2, int y2, const std::string& file) override;
   std::optional<Image> CaptureImage(int x1, int y1, int x2, int y2) override;
   int HoldFrame(int x1, int y1, int x2, int y2) override;

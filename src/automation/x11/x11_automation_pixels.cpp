@@ -108,9 +108,9 @@ int X11Automation::SetPath(const std::string& folder) { return pixels_.SetPath(f
 
 std::string X11Automation::MatchPicName(const std::string& pattern) { return pixels_.MatchPicName(pattern); }
 
-std::string X11Automation::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                                    const std::string& tolerance, double similarity, int direction) {
-  return pixels_.FindPicE(x1, y1, x2, y2, pictures, tolerance, similarity, direction);
+std::optional<FoundPicture> X11Automation::FindPicture(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                                       const std::string& tolerance, double similarity, int direction) {
+  return pixels_.FindPicture(x1, y1, x2, y2, pictures, tolerance, similarity, direction);
 }
 
 int X11Automation::Capture(int x1, int y1, int x2, int y2, const std::string& file) {
