@@ -171,7 +171,7 @@ TEST(RequiredMatches, RoundsUpWithoutFloatingPointSurprises) {
   };
   const std::vector<Case> cases = {
       {1.0, 1024, 1024}, {0.9, 1024, 922}, {0.9, 1000, 900}, {0.7, 10, 7}, {0.0, 50, 0},
-      {-1.0, 50, 0},     {1.5, 50, 50},    {0.3, 10, 3},     {0.95, 1, 1},
+      {-1.0, 50, 0},     {1.5, 50, 50},    {0.3, 10, 3},     {0.95, 1, 1}, {0.55, 100, 55},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.similarity << " of " << c.opaque);

@@ -8,8 +8,8 @@
 
 #include "binding/input_hint.h"
 #include "core/file_io.h"
-#include "core/main_window_controls.h"
 #include "core/number_text.h"
+#include "core/window_tables.h"
 #include "watch/watch_steps.h"
 
 namespace qs {
@@ -23,7 +23,7 @@ void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(
 
 Program::Program(PlatformServices& platform, SoundPlayer& sound, MessageBoxPort& messages,
                  std::filesystem::path data_dir, BindWait bind_wait)
-    : controls_("主窗口", MainWindowControls()),
+    : controls_(MainWindowSpec().id, MainWindowSpec().controls),
       env_(controls_, platform, sound, messages, std::move(data_dir)),
       scripts_(env_),
       bind_wait_(bind_wait ? std::move(bind_wait) : BindWait(SleepFor)),

@@ -18,9 +18,10 @@ inline constexpr char kVersionPagePath[] = "/xinxi/banben.htm";
 // an http or https address. Trailing slashes are dropped, so root + page path has one slash.
 std::string UpdateServerRoot(const char* variable);
 
-// A page as text. Pages are GBK (GB18030 reads them unchanged); a page with a UTF-8 byte-order
-// mark, or valid UTF-8 whose non-ASCII bytes are not plausible GBK, is read as UTF-8, as the
-// web servers of today often send.
+// A page as text, read as the script files are (DetectScriptEncoding): pages are GBK (GB18030
+// reads them unchanged); a page with a UTF-8 byte-order mark, or valid UTF-8 whose non-ASCII
+// bytes do not all pair up in the GB2312 range, is read as UTF-8, as the web servers of today
+// often send.
 std::string DecodePage(std::string_view bytes);
 
 // The news page is shown only when it carries its marker.

@@ -203,8 +203,9 @@ class PictureSearcher {
   std::uint64_t prepared_frame_ = 0;
 };
 
-// ceil(similarity * opaque), with similarity clamped to 0..1 and a margin of 1e-9 against
-// products such as 0.7 * 10 landing just above a whole number.
+// ceil(similarity * opaque), with similarity clamped to 0..1 (NaN reads as 1) and a margin of
+// 1e-9 against products that land just above a whole number: 0.55 * 100 is 55.000000000000007
+// in doubles, which would otherwise ask for 56.
 int RequiredMatches(double similarity, int opaque);
 
 }  // namespace qs
