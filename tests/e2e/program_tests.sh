@@ -61,7 +61,17 @@ run_cli() {  # run_cli ARGS... ; sets status and leaves output in $work/out, $wo
 
 typed() { sed -n 's/.*"type":"text","text":"\([^"]*\)".*/\1/p' "$1" | tr -d '\n'; }
 logged() { grep -q -- ":$1\$" "$work/out"; }
-settle() { sleep 0.3; }  # the target writes what it received
+# wait_for COMMAND...: the target writes what it received in its own time, so each check of its
+# events first waits (at most 10 s) for the last thing the run sent; the check says what is wrong.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+has() { grep -q -- "$2" "$1" 2>/dev/null; }  # has FILE PATTERN
+typed_is() { test "$(typed "$1")" = "$2"; }   # typed_is FILE TEXT
 
 # --- Listing and binding by title -------------------------------------------------------------
 start_target listed --title "青梭 练习" --size 300x200 --position 50,50 || exit 1
@@ -72,7 +82,7 @@ check "windows lists the target's id and title" grep -qE "^$listed	0x[0-9a-f]{8}
 
 write_script click.txt "移动:20,30" "鼠标:左键单击"
 run_cli run click.txt --window-title "青梭 练习" --mouse windows --data-dir "$data"
-settle
+wait_for has "$work/listed.jsonl" '"button-press","x":20,"y":30'
 check "binding by title exits 0" test "$status" -eq 0
 check "binding by title clicks that window" grep -q '"button-press","x":20,"y":30,"button":1,"synthetic":true' "$work/listed.jsonl"
 
@@ -85,8 +95,8 @@ for family in "normal normal false" "windows windows true" "windows2 windows tru
   mouse="$1" keyboard="$2" synthetic="$3"
   start_target "modes-$mouse" --size 400x300 --position 200,150 || exit 1
   run_cli run input.txt --window "$window" --mouse "$mouse" --keyboard "$keyboard" --data-dir "$data"
-  settle
   events="$work/modes-$mouse.jsonl"
+  wait_for typed_is "$events" "a中文ab"  # the click came before
   check "$mouse/$keyboard exits 0" test "$status" -eq 0
   check "$mouse: the click lands at (50, 60), synthetic=$synthetic" \
     grep -q "\"button-press\",\"x\":50,\"y\":60,\"button\":1,\"synthetic\":$synthetic" "$events"
@@ -123,8 +133,8 @@ for entry in "normal 0 true" "windows 1 false" "dx 0 true"; do
   keyboard="$1" text_mode="$2" synthetic="$3"
   start_target "text-$keyboard-$text_mode" --size 300x200 --position 200,150 || exit 1
   run_cli run text.txt --window "$window" --keyboard "$keyboard" --text-mode "$text_mode" --data-dir "$data"
-  settle
   events="$work/text-$keyboard-$text_mode.jsonl"
+  wait_for typed_is "$events" "xy"
   check "--keyboard $keyboard --text-mode $text_mode types xy" test "$(typed "$events")" = "xy"
   check "--keyboard $keyboard --text-mode $text_mode: synthetic=$synthetic" \
     test "$(grep '"type":"text"' "$events" | grep -vc "\"synthetic\":$synthetic\}")" -eq 0
@@ -140,8 +150,9 @@ for entry in "normal none" "dx none" "windows 50" "windows2 50"; do
   mouse="$1" left="$2"
   start_target "offclick-$mouse" --size 400x300 --position -200,50 || exit 1
   run_cli run offscreen.txt --window "$window" --mouse "$mouse" --keyboard windows --data-dir "$data"
-  settle
   events="$work/offclick-$mouse.jsonl"
+  # The right click on the screen comes last: once it is there, a left click would be too.
+  wait_for has "$events" '"button-press","x":250,"y":50,"button":3'
   check "$mouse, off the screen: exits 0" test "$status" -eq 0
   if [ "$left" = none ]; then
     check "$mouse: the off-screen point is not clicked, nor anything else" \
@@ -164,7 +175,7 @@ look() {  # look NAME DISPLAY_MODE EXPECTED_TEXT TARGET_ARGS...
   local seen="$window"
   cover_args "$name"
   run_cli run look.txt --window "$seen" --display "$mode" --keyboard windows --data-dir "$data"
-  settle
+  wait_for typed_is "$work/$name.jsonl" "$expected"
   check "$name: exits 0" test "$status" -eq 0
   check "$name: typed '$expected'" test "$(typed "$work/$name.jsonl")" = "$expected"
 }
@@ -201,7 +212,7 @@ sleep 1
 start_target late --title "迟到的窗口" --size 300x200 --position 400,100 || exit 1
 wait "$runner"
 status=$?
-settle
+wait_for has "$work/late.jsonl" '"button-press","x":20,"y":30,"button":1'
 check "--wait binds a window that shows up later (status $status)" test "$status" -eq 0
 check "--wait: the late window is clicked" grep -q '"button-press","x":20,"y":30,"button":1' "$work/late.jsonl"
 kill "${pids[-1]}" 2>/dev/null
@@ -278,12 +289,12 @@ done
 # The same in the background modes: the window is sent the releases.
 start_target held-sent --size 300x200 --position 300,300 || exit 1
 run_cli run hold.txt --window "$window" --count 1 --mouse windows --keyboard windows --data-dir "$data"
-settle
 events="$work/held-sent.jsonl"
 check "background modes: exits 0" test "$status" -eq 0
 check "background modes: nothing is down in the server" test -z "$(held)"
 for released in '"key-release","keysym":"Shift_L","synthetic":true' '"key-release","keysym":"A","synthetic":true' \
   '"button-release","x":20,"y":20,"button":1,"synthetic":true'; do
+  wait_for has "$events" "$released"
   check "background modes: the window is sent $released" grep -q "$released" "$events"
 done
 kill "${pids[-1]}" 2>/dev/null
