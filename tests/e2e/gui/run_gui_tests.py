@@ -3,13 +3,18 @@
 desktop the class starts and ends itself.
 
 Usage: run_gui_tests.py --program QINGSUO --target TARGET --probe PROBE --source ROOT
-                        [--window-manager openbox] [--filter TEXT]...
+                        [--window-manager openbox] [--filter TEXT]... [--jobs N]
+
+Classes share nothing (each has its own Xvfb, D-Bus session, accessibility bus and data
+folder), so --jobs of them run side by side (default: $QINGSUO_E2E_JOBS, else 2); each class's
+output is printed whole when it ends.
 
 Exit status: 0 when every test passed, 1 when one failed, 77 when nothing could run (every
 class skipped, for instance because the program has no GUI yet).
 """
 
 import argparse
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -76,6 +81,8 @@ def main():
     parser.add_argument("--source")
     parser.add_argument("--window-manager", default="", choices=["", "none", "openbox"])
     parser.add_argument("--filter", action="append", default=[], help="run the classes whose name holds TEXT")
+    parser.add_argument("--jobs", type=int, default=int(os.environ.get("QINGSUO_E2E_JOBS", "2")),
+                        help="classes run side by side")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     options = parser.parse_args()
     if options.child:
@@ -94,18 +101,24 @@ def main():
         "PYTHONDONTWRITEBYTECODE": "1",
     })
     sys.stdout.flush()
-    outcomes = {}
-    for name in test_classes(options.filter):
+    wm = env["QINGSUO_E2E_WM"] or "none"
+
+    def run_class(name):
         started = time.monotonic()
-        print(f"=== {name} (window manager: {env['QINGSUO_E2E_WM'] or 'none'})", flush=True)
         try:
-            status = subprocess.run([sys.executable, os.path.abspath(__file__), "--child", name], env=env,
-                                    timeout=CLASS_TIMEOUT).returncode
-        except subprocess.TimeoutExpired:
-            print(f"{name}: no end after {CLASS_TIMEOUT} s", flush=True)
+            done = subprocess.run([sys.executable, os.path.abspath(__file__), "--child", name], env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=CLASS_TIMEOUT)
+            status, output = done.returncode, done.stdout
+        except subprocess.TimeoutExpired as timeout:
             status = 1
-        outcomes[name] = status
-        print(f"=== {name}: {describe(status)} in {time.monotonic() - started:.1f} s", flush=True)
+            output = (timeout.output or b"") + f"{name}: no end after {CLASS_TIMEOUT} s\n".encode()
+        print(f"=== {name} (window manager: {wm})\n{output.decode(errors='replace')}"
+              f"=== {name}: {describe(status)} in {time.monotonic() - started:.1f} s", flush=True)
+        return status
+
+    names = test_classes(options.filter)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
+        outcomes = dict(zip(names, pool.map(run_class, names)))
 
     print("\nSummary:")
     for name, status in outcomes.items():
