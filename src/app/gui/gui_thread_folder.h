@@ -11,15 +11,29 @@
 
 namespace qs {
 
+// What a flush is queued to: a member function call crosses to the GUI thread inside Qt's own
+// queue, which the thread sanitizer sees through (the captures of a queued lambda, written on
+// the worker and read on the GUI thread, it would take for a race).
+class QueuedCall : public QObject {
+ public:
+  explicit QueuedCall(std::function<void()> call) : call_(std::move(call)) {}
+  // Any thread: `call` runs once on this object's thread; dropped when the object is gone first.
+  void Post() { QMetaObject::invokeMethod(this, &QueuedCall::Run, Qt::QueuedConnection); }
+
+ private:
+  void Run() { call_(); }
+  std::function<void()> call_;
+};
+
 // How a binder's widgets hear of model changes made on any thread: widgets are touched only on
 // the GUI thread. A change heard on the GUI thread is applied at once (unless the binder always
 // batches); one heard on another thread is folded into what is pending under a lock, and one
 // flush is posted for however many changes arrive before it runs, so a fast worker neither
 // floods the event queue nor makes the GUI thread repaint for every change.
 //
-// `Pending` holds the folded changes; `apply` gets them on the GUI thread. The flush is queued
-// to `owner` and dropped by Qt when the owner is gone by then; the folder must be a member of
-// the owner (or live no longer than it) and be made on the GUI thread.
+// `Pending` holds the folded changes; `apply` gets them on the GUI thread. A flush still queued
+// when the folder goes is dropped; the folder must be a member of `owner` (or live no longer
+// than it) and be made on the GUI thread.
 template <typename Pending>
 class GuiThreadFolder {
  public:
@@ -30,9 +44,12 @@ class GuiThreadFolder {
   };
 
   GuiThreadFolder(QObject& owner, std::function<void(Pending&)> apply, Batching batching = {})
-      : owner_(owner), apply_(std::move(apply)), batching_(batching), gui_thread_(QThread::currentThread()) {
+      : apply_(std::move(apply)),
+        batching_(batching),
+        gui_thread_(QThread::currentThread()),
+        posted_flush_([this] { FlushPosted(); }) {
     timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, &owner_, [this] { Flush(); });
+    QObject::connect(&timer_, &QTimer::timeout, &owner, [this] { Flush(); });
   }
   GuiThreadFolder(const GuiThreadFolder&) = delete;
   GuiThreadFolder& operator=(const GuiThreadFolder&) = delete;
@@ -53,9 +70,7 @@ class GuiThreadFolder {
       post = !posted_;
       posted_ = true;
     }
-    if (post)
-      QMetaObject::invokeMethod(
-          &owner_, [this] { FlushPosted(); }, Qt::QueuedConnection);
+    if (post) posted_flush_.Post();
   }
 
   // Applies whatever is pending now. GUI thread.
@@ -78,11 +93,11 @@ class GuiThreadFolder {
     }
   }
 
-  QObject& owner_;
   std::function<void(Pending&)> apply_;
   const Batching batching_;
   QThread* const gui_thread_;
   QTimer timer_;
+  QueuedCall posted_flush_;
   std::mutex mutex_;
   Pending pending_{};
   bool posted_ = false;
