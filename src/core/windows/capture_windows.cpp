@@ -1,3 +1,4 @@
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "core/windows/control_builders.h"
 
@@ -10,8 +11,8 @@ const WindowSpec& FullScreenCaptureSpec() {
     WindowSpec window{"全屏窗口", "", 380, 250, 0, 0, {}};
     AddTo(window.controls, "", -1,
           {
-              Picture("图片框_全屏", {0, 0, 380, 250}),
-              Timer("时钟1", 0),
+              Picture(control::图片框_全屏, {0, 0, 380, 250}),
+              Timer(control::时钟1, 0),
           });
     return window;
   }();
@@ -24,9 +25,9 @@ const WindowSpec& SelectionFrameSpec() {
   static const WindowSpec spec = [] {
     using namespace tables;
     WindowSpec window{"选择框窗口", "", 380, 250, 0, 0, {}};
-    AddTo(window.controls, "", -1, {Board("画板1", {0, 0, 380, 250})});
+    AddTo(window.controls, "", -1, {Board(control::画板1, {0, 0, 380, 250})});
     // Moved over the accepted rectangle to measure it; never meant to be seen.
-    AddTo(window.controls, "画板1", -1, {Hidden(Label("标签1", "", {0, 0, 10, 10}))});
+    AddTo(window.controls, control::画板1, -1, {Hidden(Label("标签1", "", {0, 0, 10, 10}))});
     return window;
   }();
   return spec;

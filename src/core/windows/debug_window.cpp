@@ -1,3 +1,4 @@
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "core/windows/control_builders.h"
 
@@ -12,14 +13,14 @@ const WindowSpec& DebugWindowSpec() {
     AddTo(window.controls, "", -1,
           {
               Label("标签7", "当前颜色", {4, 6, 52, 16}),
-              Picture("图片框_当前色", {58, 4, 20, 20}),
+              Picture(control::图片框_当前色, {58, 4, 20, 20}),
               Label("标签11", "颜 色 值", {84, 6, 52, 16}),
-              Label("标签_当前颜色", "", {138, 6, 64, 16}),
+              Label(control::标签_当前颜色, "", {138, 6, 64, 16}),
               Label("标签46", "找到的图", {4, 30, 52, 16}),
-              Check("选择框_显示图片", "显示图片", {4, 50, 80, 22}),
+              Check(control::选择框_显示图片, "显示图片", {4, 50, 80, 22}),
               // Shown while 选择框_显示图片 is ticked, which it is not at first.
-              Hidden(Picture("图片框_找到的图", {4, 76, 60, 60})),
-              MultiLine(Edit("编辑框_日志", "", {90, 30, 216, 176})),
+              Hidden(Picture(control::图片框_找到的图, {4, 76, 60, 60})),
+              MultiLine(Edit(control::编辑框_日志, "", {90, 30, 216, 176})),
           });
     return window;
   }();

@@ -1,4 +1,5 @@
 #include "core/control_items.h"
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "core/windows/control_builders.h"
 
@@ -17,12 +18,12 @@ struct HotkeyRow {
 // One row per hotkey: what it does, the modifier, "+", the main key. The main key's box has
 // only the "+" beside it, so it names no label of its own.
 constexpr HotkeyRow kRows[] = {
-    {"标签1", "全停快捷键", "组合框_全停快捷功能键", "标签5", "编辑框_全停主热键"},
-    {"标签2", "脚本运行/停止快捷键", "组合框_脚本快捷功能键", "标签6", "编辑框_脚本主热键"},
-    {"标签3", "找色运行/停止快捷键", "组合框_找色快捷功能键", "标签7", "编辑框_找色主热键"},
-    {"标签4", "找图运行/停止快捷键", "组合框_找图快捷功能键", "标签8", "编辑框_找图主热键"},
-    {"标签9", "脚本调试快捷键", "组合框_脚本调试快捷键", "标签10", "编辑框_脚本调试主热键"},
-    {"标签11", "高级脚本调试快捷键", "组合框_高级脚本调试快捷键", "标签12", "编辑框_高级脚本调试主热键"},
+    {"标签1", "全停快捷键", control::组合框_全停快捷功能键, "标签5", control::编辑框_全停主热键},
+    {control::标签2, "脚本运行/停止快捷键", control::组合框_脚本快捷功能键, "标签6", control::编辑框_脚本主热键},
+    {"标签3", "找色运行/停止快捷键", control::组合框_找色快捷功能键, "标签7", control::编辑框_找色主热键},
+    {"标签4", "找图运行/停止快捷键", control::组合框_找图快捷功能键, "标签8", control::编辑框_找图主热键},
+    {"标签9", "脚本调试快捷键", control::组合框_脚本调试快捷键, "标签10", control::编辑框_脚本调试主热键},
+    {"标签11", "高级脚本调试快捷键", control::组合框_高级脚本调试快捷键, "标签12", control::编辑框_高级脚本调试主热键},
 };
 
 }  // namespace
@@ -44,8 +45,8 @@ const WindowSpec& HotkeyWindowSpec() {
     AddTo(window.controls, "分组框1", -1, std::move(rows));
     AddTo(window.controls, "", -1,
           {
-              Button("按钮_快捷键保存", "保存", {60, 240, 70, 26}),
-              Button("按钮_快捷键关闭", "关闭", {160, 240, 70, 26}),
+              Button(control::按钮_快捷键保存, "保存", {60, 240, 70, 26}),
+              Button(control::按钮_快捷键关闭, "关闭", {160, 240, 70, 26}),
           });
     return window;
   }();

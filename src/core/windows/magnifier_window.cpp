@@ -1,3 +1,4 @@
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "core/windows/control_builders.h"
 
@@ -11,14 +12,14 @@ const WindowSpec& MagnifierWindowSpec() {
     WindowSpec window{"放大镜窗口", "", 320, 200, 0, 0, {}};
     AddTo(window.controls, "", -1,
           {
-              Board("画板_放大", {0, 0, 200, 200}),
-              Picture("图片框_放大色彩", {204, 6, 40, 40}),
-              Label("标签_当前颜色", "", {204, 52, 114, 16}),
-              Label("标签_坐标", "", {204, 72, 114, 16}),
-              Label("标签_坐标2", "", {204, 92, 114, 16}),
+              Board(control::画板_放大, {0, 0, 200, 200}),
+              Picture(control::图片框_放大色彩, {204, 6, 40, 40}),
+              Label(control::标签_当前颜色, "", {204, 52, 114, 16}),
+              Label(control::标签_坐标, "", {204, 72, 114, 16}),
+              Label(control::标签_坐标2, "", {204, 92, 114, 16}),
               Label("标签1", "键盘↑↓←→", {204, 152, 114, 16}),
-              Label("标签2", "可移动鼠标", {204, 172, 114, 16}),
-              Timer("时钟1", 100),
+              Label(control::标签2, "可移动鼠标", {204, 172, 114, 16}),
+              Timer(control::时钟1, 100),
           });
     return window;
   }();

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "core/control_model.h"
+#include "core/control_names.h"
 
 namespace qs::tables {
 
-inline constexpr const char* kMainTabs = "选择夹1";
+inline constexpr const char* kMainTabs = control::选择夹1;
 
 // Pages of the main window's tab control, in order.
 enum MainPage { kScriptPage = 0, kColourPage, kPicturePage, kEditorPage, kSettingsPage, kToolsPage };
@@ -30,7 +31,7 @@ void AddToolsPage(std::vector<ControlSpec>& table);
 // One of the two monitor condition groups: the group box on its page, four conditions of
 // fourteen controls each, the monitor's script list and the lines between the conditions.
 struct ConditionGroup {
-  std::string kind;           // "找色" or "找图": the infix of every control name
+  control::Monitor monitor;   // whose conditions: the word in every control name
   std::string group;          // the group box's name
   std::string caption;        // and caption
   int page = 0;               // page of the tab control that holds it
