@@ -1,13 +1,14 @@
 #include "binding/colour_pick.h"
 
 #include "automation/search/search_types.h"
+#include "core/control_names.h"
 #include "watch/colour_text.h"
 
 namespace qs {
 namespace {
 
-constexpr char kCoordinateType[] = "组合框_找色坐标类型";
-constexpr char kExampleBox[] = "编辑框_找色触发条件";
+constexpr const auto& kCoordinateType = control::组合框_找色坐标类型;
+constexpr const auto& kExampleBox = control::编辑框_找色触发条件;
 
 std::string PointText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
@@ -62,16 +63,16 @@ void ColourPick::TrackWindowPoint(ScreenPoint pointer, WindowHandle window, cons
   if (ControlModel* editor = advanced_editor_ ? advanced_editor_() : nullptr) {
     const Image pixel = env_.platform.CaptureScreen(ScreenRect{pointer.x, pointer.y, 1, 1});
     const std::string rgb = pixel.Empty() ? std::string("000000") : ColourTextOf(pixel.At(0, 0));
-    editor->SetText("编辑框_脚本颜色判断", PointText(x, y) + "|" + rgb);
-    editor->SetText("编辑框_坐标X", std::to_string(x));
-    editor->SetText("编辑框_坐标Y", std::to_string(y));
+    editor->SetText(control::编辑框_脚本颜色判断, PointText(x, y) + "|" + rgb);
+    editor->SetText(control::编辑框_坐标X, std::to_string(x));
+    editor->SetText(control::编辑框_坐标Y, std::to_string(y));
   }
   WriteCoordinates(x, y);
 }
 
 void ColourPick::WriteCoordinates(int x, int y) {
-  for (const char* box : {"编辑框_坐标X", "编辑框_测试X"}) env_.controls.SetText(box, std::to_string(x));
-  for (const char* box : {"编辑框_坐标Y", "编辑框_测试Y"}) env_.controls.SetText(box, std::to_string(y));
+  for (const char* box : {control::编辑框_坐标X, control::编辑框_测试X}) env_.controls.SetText(box, std::to_string(x));
+  for (const char* box : {control::编辑框_坐标Y, control::编辑框_测试Y}) env_.controls.SetText(box, std::to_string(y));
 }
 
 void ColourPick::ShowNoWindow() { env_.messages.ShowMessage(kNoWindow, kCaption, MessageIcon::None); }

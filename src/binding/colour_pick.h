@@ -6,6 +6,7 @@
 
 #include "automation/platform_services.h"
 #include "core/control_model.h"
+#include "core/control_names.h"
 #include "runner/runner_environment.h"
 
 namespace qs {
@@ -19,7 +20,7 @@ namespace qs {
 // reads screen points. GUI thread only.
 class ColourPick {
  public:
-  static constexpr char kTimer[] = "时钟_找色";
+  static constexpr const auto& kTimer = control::时钟_找色;
   static constexpr int kTickMilliseconds = 100;
   static constexpr char kNoWindow[] = "请先取窗口句柄";
   static constexpr char kCaption[] = "青梭提示";

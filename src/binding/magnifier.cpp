@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/search/search_types.h"
+#include "core/control_names.h"
 
 namespace qs {
 namespace {
@@ -80,9 +81,9 @@ ScreenPoint Magnifier::Refresh(std::optional<ScreenPoint> own_window_origin) {
     origin = own_window_origin;
   }
   const MagnifierTexts texts = MagnifierReadout(pointer, origin.value_or(ScreenPoint{0, 0}), colour);
-  controls_.SetText("标签_坐标", texts.window_point);
-  controls_.SetText("标签_坐标2", texts.screen_point);
-  controls_.SetText("标签_当前颜色", texts.colour);
+  controls_.SetText(control::标签_坐标, texts.window_point);
+  controls_.SetText(control::标签_坐标2, texts.screen_point);
+  controls_.SetText(control::标签_当前颜色, texts.colour);
   env_.SetStatus(texts.status);
   return pointer;
 }

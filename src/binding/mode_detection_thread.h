@@ -9,6 +9,7 @@
 #include "automation/platform_services.h"
 #include "binding/mode_detection.h"
 #include "core/control_model.h"
+#include "core/control_names.h"
 #include "core/picture_model.h"
 #include "runner/message_box.h"
 
@@ -21,9 +22,9 @@ namespace qs {
 // with the window back in its place and nothing bound.
 class ModeDetectionThread {
  public:
-  static constexpr char kButton[] = "按钮_自动图色模式";
+  static constexpr const auto& kButton = control::按钮_自动图色模式;
   // What the status line says while it works, and after it ended by itself.
-  static constexpr char kStatus[] = "标签_状态";
+  static constexpr const auto& kStatus = control::标签_状态;
   static constexpr char kWorkingStatus[] = "  正在检测后台模式,请稍候...(全部停止可取消)";
   static constexpr char kDoneStatus[] = "  后台模式检测结束";
 

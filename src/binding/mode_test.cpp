@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "runner/input_steps.h"
@@ -20,7 +21,8 @@ std::string SelectedItem(const ControlModel& controls, const std::string& name) 
 }
 
 ScreenPoint TestPoint(const ControlModel& controls) {
-  return {ReadTruncatedInt(controls.Text("编辑框_测试X")), ReadTruncatedInt(controls.Text("编辑框_测试Y"))};
+  return {ReadTruncatedInt(controls.Text(control::编辑框_测试X)),
+          ReadTruncatedInt(controls.Text(control::编辑框_测试Y))};
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ void ModeTest::Run(std::stop_token stop, std::chrono::milliseconds settle) {
   MovePointerTo(session, point.x, point.y);
   MouseButtonAction(session, ReadMouseOperand(kClick));
   if (!settled()) return finished();
-  KeyboardAction(session, ReadKeyOperand(SelectedItem(env_.controls, "组合框_测试键盘操作")));
+  KeyboardAction(session, ReadKeyOperand(SelectedItem(env_.controls, control::组合框_测试键盘操作)));
   if (!settled()) return finished();
   TextAction(session, TextOperand{kText});
   if (!settled()) return finished();

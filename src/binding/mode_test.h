@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "core/control_names.h"
 #include "core/picture_model.h"
 #include "runner/held_inputs.h"
 #include "runner/runner_environment.h"
@@ -21,7 +22,7 @@ namespace qs {
 // with nothing left pressed.
 class ModeTest {
  public:
-  static constexpr char kButton[] = "按钮_测试";
+  static constexpr const auto& kButton = control::按钮_测试;
   static constexpr char kText[] = "ceshi!";
   static constexpr char kNotBound[] = "先绑定游戏窗口";
   static constexpr char kFinished[] = "测试完成！";

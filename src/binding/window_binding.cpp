@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/automation_calls.h"
+#include "core/control_names.h"
 #include "core/number_text.h"
 #include "core/text_split.h"
 
@@ -36,9 +37,9 @@ const std::vector<std::string>& KeyboardModeTexts() {
 }
 
 BindModes ModesFromControls(const ControlModel& controls) {
-  return {TextAt(DisplayModeTexts(), controls.SelectedIndex("组合框_色图模式")),
-          TextAt(MouseModeTexts(), controls.SelectedIndex("组合框_鼠标模式")),
-          TextAt(KeyboardModeTexts(), controls.SelectedIndex("组合框_键盘模式"))};
+  return {TextAt(DisplayModeTexts(), controls.SelectedIndex(control::组合框_色图模式)),
+          TextAt(MouseModeTexts(), controls.SelectedIndex(control::组合框_鼠标模式)),
+          TextAt(KeyboardModeTexts(), controls.SelectedIndex(control::组合框_键盘模式))};
 }
 
 bool IsDisplayMode(const std::string& text) { return Contains(DisplayModeTexts(), text); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/control_names.h"
 #include "core/number_text.h"
 #include "core/text_encoding.h"
 
@@ -22,8 +23,8 @@ void WindowPicker::Track() {
   if (!picking_) return;
   const WindowHandle window = platform_.WindowFromPoint(platform_.CursorPosition());
   const std::string handle = std::to_string(window);
-  controls_.SetText("标签_窗口句柄", handle);
-  controls_.SetText("标签_状态",
+  controls_.SetText(control::标签_窗口句柄, handle);
+  controls_.SetText(control::标签_状态,
                     "  窗口句柄:" + handle + " 窗口标题:" +
                         std::string(Utf8FirstCharacters(platform_.WindowTitle(window), kMaxTitleCharacters)));
   // While the pointer rests on one window its frame blinks: shown one tick, hidden the next.
@@ -43,8 +44,8 @@ void WindowPicker::End() {
   std::lock_guard lock(mutex_);
   if (!picking_) return;
   picking_ = false;
-  picked_window_.store(static_cast<WindowHandle>(ReadTruncatedInt(controls_.Text("标签_窗口句柄"))));
-  controls_.SetEnabled("按钮_绑定", true);
+  picked_window_.store(static_cast<WindowHandle>(ReadTruncatedInt(controls_.Text(control::标签_窗口句柄))));
+  controls_.SetEnabled(control::按钮_绑定, true);
   if (frame_shown_) platform_.InvertFrame(last_framed_);
   frame_shown_ = false;
   // The window may have drawn itself between two inversions; its own drawing wipes what is left.

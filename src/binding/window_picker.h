@@ -5,6 +5,7 @@
 
 #include "automation/platform_services.h"
 #include "core/control_model.h"
+#include "core/control_names.h"
 
 namespace qs {
 
@@ -14,7 +15,7 @@ namespace qs {
 // picked one. The caller stops runs and unbinds before Start.
 class WindowPicker {
  public:
-  static constexpr const char* kTimer = "时钟1";
+  static constexpr const char* kTimer = control::时钟1;
   static constexpr int kTickMilliseconds = 200;
   static constexpr std::size_t kMaxTitleCharacters = 255;
 

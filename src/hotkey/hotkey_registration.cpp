@@ -1,5 +1,6 @@
 #include "hotkey/hotkey_registration.h"
 
+#include "core/control_names.h"
 #include "core/ini_file.h"
 #include "hotkey/hotkey_keys.h"
 
@@ -7,7 +8,7 @@ namespace qs {
 
 namespace {
 
-constexpr const char* kStatus = "标签_状态";
+constexpr const char* kStatus = control::标签_状态;
 
 // The names the status line gives failed hotkeys, in the order of HotkeyCommand; the advanced
 // editor's hotkey is not reported.
@@ -42,12 +43,12 @@ void ProgramHotkeys::RegisterHotkeys(const std::filesystem::path& config) {
   const std::array<HotkeySetting, kHotkeyCommandCount> settings = ReadSettings(config);
   auto text_of = [&](HotkeyCommand command) { return HotkeyDisplayText(settings[static_cast<std::size_t>(command)]); };
 
-  controls_.SetText("按钮_单步调试", "单步调试 (" + text_of(HotkeyCommand::SingleStep) + ")");
-  controls_.SetText("按钮_全部停止", StopAllCaption(settings[static_cast<std::size_t>(HotkeyCommand::StopAll)]));
-  controls_.SetText("按钮_脚本开始停止", "执行脚本(" + text_of(HotkeyCommand::Script) + ")");
+  controls_.SetText(control::按钮_单步调试, "单步调试 (" + text_of(HotkeyCommand::SingleStep) + ")");
+  controls_.SetText(control::按钮_全部停止, StopAllCaption(settings[static_cast<std::size_t>(HotkeyCommand::StopAll)]));
+  controls_.SetText(control::按钮_脚本开始停止, "执行脚本(" + text_of(HotkeyCommand::Script) + ")");
   if (set_script_text_) set_script_text_(text_of(HotkeyCommand::Script));
-  controls_.SetText("按钮_找色开始停止", "找色开始(" + text_of(HotkeyCommand::ColourMonitor) + ")");
-  controls_.SetText("按钮_找图开始停止", "找图开始(" + text_of(HotkeyCommand::PictureMonitor) + ")");
+  controls_.SetText(control::按钮_找色开始停止, "找色开始(" + text_of(HotkeyCommand::ColourMonitor) + ")");
+  controls_.SetText(control::按钮_找图开始停止, "找图开始(" + text_of(HotkeyCommand::PictureMonitor) + ")");
   {
     std::lock_guard lock(texts_mutex_);
     find_colour_text_ = text_of(HotkeyCommand::ColourMonitor);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "automation/platform_services.h"
+#include "core/control_names.h"
 #include "core/number_text.h"
 
 namespace qs {
@@ -31,15 +32,27 @@ const Modifier& ModifierOf(int index) {
 
 const std::array<HotkeyRow, kHotkeyCommandCount>& HotkeyTable() {
   static const std::array<HotkeyRow, kHotkeyCommandCount> table{{
-      {HotkeyCommand::StopAll, "全停快捷键", "组合框_全停快捷功能键", "编辑框_全停主热键", {1, "F9"}},
-      {HotkeyCommand::Script, "脚本快捷键", "组合框_脚本快捷功能键", "编辑框_脚本主热键", {1, "F10"}},
-      {HotkeyCommand::ColourMonitor, "找色快捷键", "组合框_找色快捷功能键", "编辑框_找色主热键", {1, "F11"}},
-      {HotkeyCommand::PictureMonitor, "找图快捷键", "组合框_找图快捷功能键", "编辑框_找图主热键", {1, "F12"}},
-      {HotkeyCommand::SingleStep, "单步脚本快捷键", "组合框_脚本调试快捷键", "编辑框_脚本调试主热键", {0, "F10"}},
+      {HotkeyCommand::StopAll, "全停快捷键", control::组合框_全停快捷功能键, control::编辑框_全停主热键, {1, "F9"}},
+      {HotkeyCommand::Script, "脚本快捷键", control::组合框_脚本快捷功能键, control::编辑框_脚本主热键, {1, "F10"}},
+      {HotkeyCommand::ColourMonitor,
+       "找色快捷键",
+       control::组合框_找色快捷功能键,
+       control::编辑框_找色主热键,
+       {1, "F11"}},
+      {HotkeyCommand::PictureMonitor,
+       "找图快捷键",
+       control::组合框_找图快捷功能键,
+       control::编辑框_找图主热键,
+       {1, "F12"}},
+      {HotkeyCommand::SingleStep,
+       "单步脚本快捷键",
+       control::组合框_脚本调试快捷键,
+       control::编辑框_脚本调试主热键,
+       {0, "F10"}},
       {HotkeyCommand::AdvancedSingleStep,
        "高级单步脚本快捷键",
-       "组合框_高级脚本调试快捷键",
-       "编辑框_高级脚本调试主热键",
+       control::组合框_高级脚本调试快捷键,
+       control::编辑框_高级脚本调试主热键,
        {0, "F11"}},
   }};
   return table;

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "core/control_names.h"
 #include "runner/shield_file.h"
 
 namespace qs {
@@ -24,7 +25,7 @@ void LogOffScreen(RunSession& s) {
 // and an unbound object, move the real pointer.
 bool MovesRealPointer(const RunnerEnvironment& env) {
   if (!env.WindowBound()) return true;
-  const int mode = env.controls.SelectedIndex("组合框_鼠标模式");
+  const int mode = env.controls.SelectedIndex(control::组合框_鼠标模式);
   return mode < 1 || mode > 3;
 }
 
@@ -144,7 +145,7 @@ void TextAction(RunSession& s, const TextOperand& operand) {
   auto plugin = s.env.automation.Get();
   if (!plugin) return;
   const WindowHandle bound = s.env.bound_window.load();
-  switch (s.env.controls.SelectedIndex("组合框_文本模式")) {
+  switch (s.env.controls.SelectedIndex(control::组合框_文本模式)) {
     case 0:
       plugin->SendString(bound, text);
       break;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "core/control_names.h"
 #include "core/interruption.h"
 
 namespace qs {
@@ -88,7 +89,7 @@ void RunScript(RunSession& session, RunMode mode, int pass_count, double run_sec
     std::lock_guard gate(env.end_texts_mutex);
     if (session.StopRequested()) return;
     if (mode == RunMode::Main) {
-      env.controls.SetText("按钮_脚本开始停止", "执行脚本(" + env.ScriptHotkeyText() + ")");
+      env.controls.SetText(control::按钮_脚本开始停止, "执行脚本(" + env.ScriptHotkeyText() + ")");
     }
     env.SetStatus("  脚本结束");
   }

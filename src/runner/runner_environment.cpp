@@ -1,5 +1,6 @@
 #include "runner/runner_environment.h"
 
+#include "core/control_names.h"
 #include "runner/input_steps.h"
 #include "runner/sub_script.h"
 
@@ -20,11 +21,11 @@ RunnerEnvironment::RunnerEnvironment(ControlModel& main_controls, PlatformServic
 void RunnerEnvironment::MarkBound(std::shared_ptr<AutomationPlugin> plugin, WindowHandle window) {
   automation.Set(std::move(plugin));
   bound_window.store(window);
-  controls.SetText("标签_窗口句柄", std::to_string(window));
-  controls.SetEnabled("按钮_绑定", false);
+  controls.SetText(control::标签_窗口句柄, std::to_string(window));
+  controls.SetEnabled(control::按钮_绑定, false);
 }
 
-void RunnerEnvironment::MarkUnbound() { controls.SetEnabled("按钮_绑定", true); }
+void RunnerEnvironment::MarkUnbound() { controls.SetEnabled(control::按钮_绑定, true); }
 
 std::string RunnerEnvironment::ScriptHotkeyText() const {
   std::lock_guard lock(hotkey_mutex_);
@@ -36,6 +37,6 @@ void RunnerEnvironment::SetScriptHotkeyText(std::string text) {
   script_hotkey_text_ = std::move(text);
 }
 
-void RunnerEnvironment::SetStatus(const std::string& text) { controls.SetText("标签_状态", text); }
+void RunnerEnvironment::SetStatus(const std::string& text) { controls.SetText(control::标签_状态, text); }
 
 }  // namespace qs

@@ -11,6 +11,7 @@
 #include "automation/automation_slot.h"
 #include "automation/platform_services.h"
 #include "core/control_model.h"
+#include "core/control_names.h"
 #include "core/picture_model.h"
 #include "core/run_flag.h"
 #include "runner/alarm_sound.h"
@@ -59,7 +60,7 @@ struct RunnerEnvironment {
   // the bind button, disabled while a window counts as bound.
   void MarkBound(std::shared_ptr<AutomationPlugin> plugin, WindowHandle window);
   void MarkUnbound();
-  bool WindowBound() const { return !controls.Enabled("按钮_绑定"); }
+  bool WindowBound() const { return !controls.Enabled(control::按钮_绑定); }
 
   std::string ScriptHotkeyText() const;
   void SetScriptHotkeyText(std::string text);

@@ -1,5 +1,6 @@
 #include "runner/script_controller.h"
 
+#include "core/control_names.h"
 #include "core/number_text.h"
 #include "runner/modifier_release.h"
 #include "runner/run_script.h"
@@ -7,7 +8,7 @@
 namespace qs {
 namespace {
 
-const char* const kStartStop = "按钮_脚本开始停止";
+const char* const kStartStop = control::按钮_脚本开始停止;
 const char* const kCaption = "青梭提示!";
 
 // Waits for a worker that was asked to stop; a thread never joins itself (a run may end the
@@ -41,7 +42,8 @@ bool ScriptController::WindowBound() const { return env_.WindowBound(); }
 
 bool ScriptController::ChecksPassForStart() {
   const ControlModel& c = env_.controls;
-  if (!c.Checked("单选框_循环次") && !c.Checked("单选框_循环秒") && !c.Checked("单选框_无限循环")) {
+  if (!c.Checked(control::单选框_循环次) && !c.Checked(control::单选框_循环秒) &&
+      !c.Checked(control::单选框_无限循环)) {
     env_.messages.ShowMessage("请选择循环方式！", kCaption, MessageIcon::Information);
     return false;
   }
@@ -70,13 +72,13 @@ void ScriptController::StartStopScript(int release_first) {
   RequestMainStop();
   env_.controls.SetText(kStartStop, "停止脚本(" + env_.ScriptHotkeyText() + ")");
   env_.run_flag.Store(1);
-  env_.controls.SetColour("标签_状态", 0x000000);
+  env_.controls.SetColour(control::标签_状态, 0x000000);
   ScriptList& list = env_.lists.main;
   // A finished run starts again from the top; any other selected row is where the run starts.
   if (list.SelectedRow() == list.RowCount() - 1) list.Select(0);
   const ControlModel& c = env_.controls;
-  const int passes = c.Checked("单选框_循环次") ? ReadTruncatedInt(c.Text("编辑框_循环次")) : 0;
-  const int seconds = c.Checked("单选框_循环秒") ? ReadTruncatedInt(c.Text("编辑框_循环秒")) : 0;
+  const int passes = c.Checked(control::单选框_循环次) ? ReadTruncatedInt(c.Text(control::编辑框_循环次)) : 0;
+  const int seconds = c.Checked(control::单选框_循环秒) ? ReadTruncatedInt(c.Text(control::编辑框_循环秒)) : 0;
 
   {
     std::lock_guard finished_lock(finished_mutex_);
@@ -177,8 +179,8 @@ void ScriptController::LoopCountClicked() {
     RequestMainStop();
   }
   env_.SetStatus("  脚本已停止");
-  env_.controls.SetText("编辑框_循环秒", "");
-  env_.controls.SetText("编辑框_循环次", "1");
+  env_.controls.SetText(control::编辑框_循环秒, "");
+  env_.controls.SetText(control::编辑框_循环次, "1");
 }
 
 void ScriptController::LoopSecondsClicked() {
@@ -186,14 +188,14 @@ void ScriptController::LoopSecondsClicked() {
     std::lock_guard lock(threads_mutex_);
     RequestMainStop();
   }
-  env_.controls.SetText("编辑框_循环次", "");
-  env_.controls.SetText("编辑框_循环秒", "60");
+  env_.controls.SetText(control::编辑框_循环次, "");
+  env_.controls.SetText(control::编辑框_循环秒, "60");
   env_.SetStatus("  脚本已停止");
 }
 
 void ScriptController::EndlessClicked() {
-  env_.controls.SetText("编辑框_循环秒", "");
-  env_.controls.SetText("编辑框_循环次", "");
+  env_.controls.SetText(control::编辑框_循环秒, "");
+  env_.controls.SetText(control::编辑框_循环次, "");
 }
 
 void ScriptController::WaitForMainRun() {

@@ -1,5 +1,6 @@
 #include "runner/shield_file.h"
 
+#include "core/control_names.h"
 #include "core/ini_file.h"
 
 namespace qs {
@@ -12,7 +13,7 @@ void WriteHandle(RunnerEnvironment& env) {
 
 }  // namespace
 
-bool ShieldModeOn(const RunnerEnvironment& env) { return env.controls.Checked("选择框_保护盾"); }
+bool ShieldModeOn(const RunnerEnvironment& env) { return env.controls.Checked(control::选择框_保护盾); }
 
 void ShieldMove(RunnerEnvironment& env, const std::string& move_operand) {
   WriteHandle(env);

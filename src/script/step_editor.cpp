@@ -1,5 +1,6 @@
 #include "script/step_editor.h"
 
+#include "core/control_names.h"
 #include "script/line_builders.h"
 
 namespace qs {
@@ -8,8 +9,8 @@ namespace {
 constexpr char kJump[] = "跳转到";
 constexpr char kSubScript[] = "执行子脚本";
 constexpr char kPictureMouse[] = "鼠标操作";
-constexpr char kColourAction[] = "组合框_跳转_子脚本";
-constexpr char kPictureAction[] = "组合框_跳转_子脚本1";
+constexpr const auto& kColourAction = control::组合框_跳转_子脚本;
+constexpr const auto& kPictureAction = control::组合框_跳转_子脚本1;
 
 // The checks shared by the colour check and the find-picture step: an action is chosen, and
 // a jump or a sub-script has its argument. Returns the message, or "" when the fields pass.

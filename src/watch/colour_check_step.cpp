@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "core/control_names.h"
 #include "core/number_text.h"
 #include "runner/sub_script.h"
 #include "watch/point_colour.h"
@@ -16,7 +17,7 @@ StepOutcome ColourCheckStep(RunSession& session, const ScriptStep& step) {
     env.log.LogLine("颜色判断格式错误:" + step.operand);
     return StepOutcome::Branch(std::nullopt);
   }
-  const double similarity = ReadLeadingNumber(env.controls.Text("编辑框_找色相似度"));
+  const double similarity = ReadLeadingNumber(env.controls.Text(control::编辑框_找色相似度));
   const PointColour& point = check->point;
   bool matched = false;
   if (auto plugin = env.automation.Get()) {

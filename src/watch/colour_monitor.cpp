@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "core/text_split.h"
@@ -48,18 +49,24 @@ MonitorMessage NoCommaMessage(int n) {
 class ColourProbe : public MonitorProbe {
  public:
   ColourProbe(RunnerEnvironment& env, ColourShown shown)
-      : env_(env),
-        shown_(std::move(shown)),
-        texts_{"找色", "停止", "编辑框_找色时间间隔", RunMode::ColourMonitor, false, &env.colour_monitor_paused} {}
+      : env_(env), shown_(std::move(shown)), texts_{control::Monitor::kColour,
+                                                    "找色",
+                                                    "停止",
+                                                    control::编辑框_找色时间间隔,
+                                                    RunMode::ColourMonitor,
+                                                    false,
+                                                    &env.colour_monitor_paused} {}
 
   const MonitorTexts& Texts() const override { return texts_; }
 
   std::optional<MonitorMessage> Prepare(AutomationPlugin*) override {
-    similarity_ = ReadLeadingNumber(env_.controls.Text("编辑框_找色相似度"));
+    similarity_ = ReadLeadingNumber(env_.controls.Text(control::编辑框_找色相似度));
     if (std::fabs(similarity_) <= 0.0000001) similarity_ = 1.0;
     // The form is checked once per start; the texts are read again, unchecked, on every pass.
     for (int n = 1; n <= 4; ++n) {
-      if (!env_.controls.Checked(ConditionControl("选择框_", "找色", "条件", n))) continue;
+      if (!env_.controls.Checked(
+              control::ConditionControl(control::Monitor::kColour, control::ConditionPart::kTick, n)))
+        continue;
       const std::string text = env_.controls.Text(Condition(n));
       if (text.find('|') == std::string::npos) return NoBarMessage(n, text.empty());
       if (PieceOf(text, "|", 1).find(',') == std::string::npos) return NoCommaMessage(n);
@@ -101,7 +108,8 @@ class ColourProbe : public MonitorProbe {
     line += std::to_string(n);
     line += ",颜色";
     line += colour;
-    const bool when_matched = env_.controls.SelectedIndex(ConditionControl("组合框_", "找色", "条件", n)) == 0;
+    const bool when_matched = env_.controls.SelectedIndex(control::ConditionControl(
+                                  control::Monitor::kColour, control::ConditionPart::kOutcome, n)) == 0;
     if (when_matched != matched) {
       env_.log.LogLine(line + (matched ? "相符" : "不相符"));
       return std::nullopt;
@@ -116,7 +124,9 @@ class ColourProbe : public MonitorProbe {
   }
 
  private:
-  static std::string Condition(int n) { return ConditionControl("编辑框_", "找色", "触发条件", n); }
+  static std::string Condition(int n) {
+    return control::ConditionControl(control::Monitor::kColour, control::ConditionPart::kTrigger, n);
+  }
 
   RunnerEnvironment& env_;
   ColourShown shown_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "runner/input_steps.h"
@@ -36,16 +37,11 @@ std::chrono::milliseconds Milliseconds(const ControlModel& controls, const std::
 
 }  // namespace
 
-std::string ConditionControl(const std::string& prefix, const std::string& what, const std::string& purpose, int n) {
-  std::string name = prefix;
-  name += what;
-  name += purpose;
-  name += std::to_string(n);
-  return name;
-}
-
 Monitor::Monitor(RunnerEnvironment& env, std::unique_ptr<MonitorProbe> probe)
-    : env_(env), probe_(std::move(probe)), texts_(probe_->Texts()), button_("按钮_" + texts_.what + "开始停止") {}
+    : env_(env),
+      probe_(std::move(probe)),
+      texts_(probe_->Texts()),
+      button_(texts_.monitor == control::Monitor::kColour ? control::按钮_找色开始停止 : control::按钮_找图开始停止) {}
 
 Monitor::~Monitor() { Shutdown(); }
 
@@ -63,8 +59,8 @@ std::string Monitor::CaptionLocked(const std::string& word) const {
   return caption;
 }
 
-std::string Monitor::Control(const char* prefix, const char* purpose, int n) const {
-  return ConditionControl(prefix, texts_.what, purpose, n);
+std::string Monitor::Control(control::ConditionPart part, int n) const {
+  return control::ConditionControl(texts_.monitor, part, n);
 }
 
 void Monitor::StartStop(int release_first) {
@@ -182,7 +178,7 @@ void Monitor::RunPasses(RunSession& session) {
       if (!Ticked(n)) continue;
       any_ticked = true;
       // The pauses are read afresh each time, so edits take effect during the run.
-      const std::chrono::milliseconds gap = Milliseconds(env_.controls, "编辑框_条件间延时");
+      const std::chrono::milliseconds gap = Milliseconds(env_.controls, control::编辑框_条件间延时);
       if (!frame) frame_covers_rest = HoldFrame(n, gap.count() == 0, frame);
       const std::optional<ActionPoint> point = probe_->Evaluate(n);
       if (point || !frame_covers_rest) frame.reset();
@@ -197,7 +193,7 @@ void Monitor::RunPasses(RunSession& session) {
   }
 }
 
-bool Monitor::Ticked(int n) const { return env_.controls.Checked(Control("选择框_", "条件", n)); }
+bool Monitor::Ticked(int n) const { return env_.controls.Checked(Control(control::ConditionPart::kTick, n)); }
 
 bool Monitor::HoldFrame(int n, bool rest_of_pass, std::optional<FrameHold>& frame) const {
   const std::optional<PixelRegion> own = probe_->Area(n);
@@ -214,18 +210,18 @@ bool Monitor::HoldFrame(int n, bool rest_of_pass, std::optional<FrameHold>& fram
 
 bool Monitor::RunAction(RunSession& session, int n, const ActionPoint& point) {
   const ControlModel& c = env_.controls;
-  if (point.mouse && c.Checked(Control("选择框_", "鼠标触发", n))) {
+  if (point.mouse && c.Checked(Control(control::ConditionPart::kMouseTick, n))) {
     MovePointerTo(session, point.x, point.y);
-    MouseButtonAction(session, ReadMouseOperand(SelectedItem(c, Control("组合框_", "鼠标触发", n))));
+    MouseButtonAction(session, ReadMouseOperand(SelectedItem(c, Control(control::ConditionPart::kMouseAction, n))));
   }
-  if (c.Checked(Control("选择框_", "键盘触发", n))) {
-    KeyboardAction(session, ReadKeyOperand(SelectedItem(c, Control("组合框_", "键盘触发", n))));
+  if (c.Checked(Control(control::ConditionPart::kKeyTick, n))) {
+    KeyboardAction(session, ReadKeyOperand(SelectedItem(c, Control(control::ConditionPart::kKeyAction, n))));
   }
-  if (!c.Checked(Control("选择框_", "执行脚本", n))) return true;
+  if (!c.Checked(Control(control::ConditionPart::kScriptTick, n))) return true;
   // Item 0 runs the script so many times, item 1 so many seconds, item 2 without end.
-  const int unit = c.SelectedIndex(Control("组合框_", "脚本单位", n));
-  const int amount = ReadTruncatedInt(c.Text(Control("编辑框_", "循环", n)));
-  if (!LoadSubScript(env_, texts_.script_mode, c.Text(Control("编辑框_", "脚本名", n)))) {
+  const int unit = c.SelectedIndex(Control(control::ConditionPart::kLoopUnit, n));
+  const int amount = ReadTruncatedInt(c.Text(Control(control::ConditionPart::kLoopAmount, n)));
+  if (!LoadSubScript(env_, texts_.script_mode, c.Text(Control(control::ConditionPart::kScriptName, n)))) {
     env_.messages.ShowMessage("脚本文件打开失败！", kCaption, MessageIcon::Error);
     if (!texts_.stop_on_load_failure) return true;
     EndItself(session.stop);

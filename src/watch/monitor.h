@@ -69,7 +69,7 @@ class Monitor {
   // Call with mutex_ held.
   void ShowStopped();
   std::string CaptionLocked(const std::string& word) const;
-  std::string Control(const char* prefix, const char* purpose, int n) const;
+  std::string Control(control::ConditionPart part, int n) const;
 
   RunnerEnvironment& env_;
   std::unique_ptr<MonitorProbe> probe_;

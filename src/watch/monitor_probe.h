@@ -6,14 +6,11 @@
 
 #include "automation/automation_plugin.h"
 #include "automation/frame_hold.h"
+#include "core/control_names.h"
 #include "runner/message_box.h"
 #include "runner/run_mode.h"
 
 namespace qs {
-
-// The control of condition `n` (1 to 4) of a monitor: prefix, the monitor's word ("找色" or
-// "找图"), purpose and the digit, such as 选择框_找色条件1 or 编辑框_找图脚本名3.
-std::string ConditionControl(const std::string& prefix, const std::string& what, const std::string& purpose, int n);
 
 // Where a condition that holds acts: its mouse action goes to (x, y) when `mouse` allows it.
 struct ActionPoint {
@@ -33,7 +30,8 @@ struct MonitorMessage {
 
 // What differs between the two monitors besides their probe.
 struct MonitorTexts {
-  std::string what;           // "找色" or "找图": the middle of its control names, captions and status texts
+  control::Monitor monitor;   // whose condition rows and start/stop button it reads
+  std::string what;           // "找色" or "找图": the middle of its captions and status texts
   std::string running_word;   // the caption while it runs: what + running_word + "(" + hotkey + ")"
   std::string pass_interval;  // the edit box with the pause at the end of each pass, in ms
   RunMode script_mode;        // the list a triggered script is loaded into and run from

@@ -6,6 +6,7 @@
 
 #include "automation/automation_calls.h"
 #include "automation/pixel_calls.h"
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "core/number_text.h"
 #include "core/text_split.h"
@@ -26,7 +27,8 @@ class PictureProbe : public MonitorProbe {
  public:
   explicit PictureProbe(RunnerEnvironment& env)
       : env_(env),
-        texts_{"找图", "关闭", "编辑框_找图时间间隔", RunMode::PictureMonitor, true, &env.picture_monitor_paused} {}
+        texts_{control::Monitor::kPicture, "找图", "关闭", control::编辑框_找图时间间隔, RunMode::PictureMonitor, true,
+               &env.picture_monitor_paused} {}
 
   const MonitorTexts& Texts() const override { return texts_; }
 
@@ -38,7 +40,9 @@ class PictureProbe : public MonitorProbe {
     // Every name of a ticked condition must be a picture of the folder, exactly as written.
     const std::set<std::string> pictures = PictureNames();
     for (int n = 1; n <= 4; ++n) {
-      if (!env_.controls.Checked(ConditionControl("选择框_", "找图", "条件", n))) continue;
+      if (!env_.controls.Checked(
+              control::ConditionControl(control::Monitor::kPicture, control::ConditionPart::kTick, n)))
+        continue;
       const std::string text = env_.controls.Text(Condition(n));
       for (const std::string& name : SplitText(text, "|")) {
         if (pictures.count(name) != 0) continue;
@@ -60,10 +64,10 @@ class PictureProbe : public MonitorProbe {
     // The new object has no picture folder of its own yet.
     if (plugin) plugin->SetPath(Folder());
     const ControlModel& c = env_.controls;
-    x1_ = ReadTruncatedInt(c.Text("编辑框_左上X"));
-    y1_ = ReadTruncatedInt(c.Text("编辑框_左上Y"));
-    x2_ = ReadTruncatedInt(c.Text("编辑框_右下X"));
-    y2_ = ReadTruncatedInt(c.Text("编辑框_右下Y"));
+    x1_ = ReadTruncatedInt(c.Text(control::编辑框_左上X));
+    y1_ = ReadTruncatedInt(c.Text(control::编辑框_左上Y));
+    x2_ = ReadTruncatedInt(c.Text(control::编辑框_右下X));
+    y2_ = ReadTruncatedInt(c.Text(control::编辑框_右下Y));
     if (x2_ == 0) x2_ = kWholeScreenEdge;
     if (y2_ == 0) y2_ = kWholeScreenEdge;
     if (x2_ <= x1_) return RectangleMessage("右下横坐标不能≤右上横坐标");
@@ -79,10 +83,11 @@ class PictureProbe : public MonitorProbe {
     const std::string pictures = c.Text(Condition(n));
     const auto plugin = env_.automation.Get();
     // A failed search call reads as "not found"; the monitor goes on.
-    const std::optional<FoundPicture> place = plugin ? FindPictureCall(*plugin, x1_, y1_, x2_, y2_, pictures, "202020",
-                                                                       ReadLeadingNumber(c.Text("编辑框_找图相似度")),
-                                                                       ReadTruncatedInt(c.Text("编辑框_方向")))
-                                                     : std::nullopt;
+    const std::optional<FoundPicture> place =
+        plugin ? FindPictureCall(*plugin, x1_, y1_, x2_, y2_, pictures, "202020",
+                                 ReadLeadingNumber(c.Text(control::编辑框_找图相似度)),
+                                 ReadTruncatedInt(c.Text(control::编辑框_方向)))
+               : std::nullopt;
     if (InterruptionRequested()) return std::nullopt;  // a stop cut the search short
     const bool found = place.has_value();
     const int x = found ? place->x : -1;
@@ -94,12 +99,13 @@ class PictureProbe : public MonitorProbe {
     line += std::to_string(n);
     line += ",";
     line += pictures;
-    const bool when_found = c.SelectedIndex(ConditionControl("组合框_", "找图", "条件", n)) == 0;
+    const bool when_found = c.SelectedIndex(control::ConditionControl(control::Monitor::kPicture,
+                                                                      control::ConditionPart::kOutcome, n)) == 0;
     if (when_found && found) {
       env_.log.LogLine(line + "找到,触发事件");
       SetPictureStatus(pictures, "找到");
-      const int at_x = OffsetCoordinate(x, ReadTruncatedInt(c.Text("编辑框_偏移X")));
-      const int at_y = OffsetCoordinate(y, ReadTruncatedInt(c.Text("编辑框_偏移Y")));
+      const int at_x = OffsetCoordinate(x, ReadTruncatedInt(c.Text(control::编辑框_偏移X)));
+      const int at_y = OffsetCoordinate(y, ReadTruncatedInt(c.Text(control::编辑框_偏移Y)));
       if (debug_open && plugin) ShowFoundArea(env_, *plugin, x, y);
       // The mouse acts only at a point away from both axes: (0, 0) is what a not-found trigger sends.
       return ActionPoint{at_x, at_y, at_x != 0 && at_y != 0};
@@ -124,7 +130,9 @@ class PictureProbe : public MonitorProbe {
   void PassEnded() override { env_.SetStatus("  "); }
 
  private:
-  static std::string Condition(int n) { return ConditionControl("编辑框_", "找图", "触发条件", n); }
+  static std::string Condition(int n) {
+    return control::ConditionControl(control::Monitor::kPicture, control::ConditionPart::kTrigger, n);
+  }
   std::string Folder() const { return env_.PictureFolder().string() + "/"; }
 
   void SetPictureStatus(const std::string& pictures, const char* outcome) {

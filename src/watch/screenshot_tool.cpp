@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "watch/picture_name.h"
@@ -28,14 +29,14 @@ void ScreenshotTool::SetCapture(CapturedPicture captured) {
 
 // The chosen item of 组合框_相识度, read as a number; nothing chosen reads 0.
 double ScreenshotTool::Similarity() const {
-  const ControlState state = controls_.State("组合框_相识度");
+  const ControlState state = controls_.State(control::组合框_相识度);
   if (state.selected < 0 || state.selected >= static_cast<int>(state.items.size())) return 0;
   return ReadLeadingNumber(state.items[static_cast<std::size_t>(state.selected)]);
 }
 
 std::uint32_t ScreenshotTool::Background() const {
-  if (controls_.Checked("单选框2")) return transparent::kBlack;
-  if (controls_.Checked("单选框3")) return transparent::kBlue;
+  if (controls_.Checked(control::单选框2)) return transparent::kBlack;
+  if (controls_.Checked(control::单选框3)) return transparent::kBlue;
   return transparent::kGreen;
 }
 
@@ -46,26 +47,27 @@ void ScreenshotTool::ClickOnCapture(int x, int y) {
   }
   if (x < 0 || y < 0 || x >= captured_.shown_width || y >= captured_.shown_height) return;
   transparent_made_ = true;
-  controls_.SetVisible("透明标签_透明图片提示", false);
+  controls_.SetVisible(control::透明标签_透明图片提示, false);
   StopMaker();
   Image board = transparent::Board(board_.Picture(), captured_.shown_width, captured_.shown_height, Background(),
-                                   controls_.Checked("选择框_多色"));
+                                   controls_.Checked(control::选择框_多色));
   board_.Show(board);
   // The maker reads its own copy of the shown part: a new capture may replace the capture meanwhile.
   Image shown = capture_view_.Picture().value_or(Image());
   const std::uint32_t clicked = captured_.picture.At(x, y);
-  maker_ = std::jthread([this, shown = std::move(shown), clicked,
-                         board = std::move(board)](std::stop_token stop) mutable {
-    const transparent::Job job{shown,
-                               shown.width,
-                               shown.height,
-                               clicked,
-                               [this] { return Similarity(); },
-                               [this](const std::string& text) { controls_.SetText("标签_制作透明图片进度", text); },
-                               [this, &board] { board_.Show(board); }};
-    transparent::Draw(job, board, stop);
-    board_.Show(std::move(board));
-  });
+  maker_ =
+      std::jthread([this, shown = std::move(shown), clicked, board = std::move(board)](std::stop_token stop) mutable {
+        const transparent::Job job{
+            shown,
+            shown.width,
+            shown.height,
+            clicked,
+            [this] { return Similarity(); },
+            [this](const std::string& text) { controls_.SetText(control::标签_制作透明图片进度, text); },
+            [this, &board] { board_.Show(board); }};
+        transparent::Draw(job, board, stop);
+        board_.Show(std::move(board));
+      });
 }
 
 void ScreenshotTool::StopMaker() {
@@ -97,7 +99,7 @@ void ScreenshotTool::SaveTransparentPicture() {
 }
 
 void ScreenshotTool::Save(const std::string& bmp, const std::string& saved_text) {
-  const std::string name = controls_.Text("编辑框_图片名称");
+  const std::string name = controls_.Text(control::编辑框_图片名称);
   if (name.empty()) {
     messages_.ShowMessage(kNoName, "", MessageIcon::None);
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/main_window_controls.h"
 #include "core/window_tables.h"
 #include "runner/runner_fixture.h"
@@ -133,10 +134,10 @@ TEST_F(MagnifierRefreshTest, ShowsThePixelsTextsAndStatusForThePointer) {
   desktop->SetPointer({130, 70});
   env.bound_window.store(window);
   magnifier.Refresh(ScreenPoint{5, 5});
-  EXPECT_EQ(controls.Text("标签_坐标"), "窗口坐标:30,20") << "from the bound window's client area";
-  EXPECT_EQ(controls.Text("标签_坐标2"), "屏幕坐标:130,70");
-  EXPECT_EQ(controls.Text("标签_当前颜色"), "颜色:05A0FF");
-  EXPECT_EQ(main_controls.Text("标签_状态"), "  窗口坐标:30,20 屏幕坐标:130,70 颜色:05A0FF");
+  EXPECT_EQ(controls.Text(control::标签_坐标), "窗口坐标:30,20") << "from the bound window's client area";
+  EXPECT_EQ(controls.Text(control::标签_坐标2), "屏幕坐标:130,70");
+  EXPECT_EQ(controls.Text(control::标签_当前颜色), "颜色:05A0FF");
+  EXPECT_EQ(main_controls.Text(control::标签_状态), "  窗口坐标:30,20 屏幕坐标:130,70 颜色:05A0FF");
   ASSERT_TRUE(swatch.Picture());
   EXPECT_EQ(swatch.Picture()->At(0, 0), 0x05A0FFu);
   ASSERT_TRUE(view.Picture());
@@ -145,9 +146,9 @@ TEST_F(MagnifierRefreshTest, ShowsThePixelsTextsAndStatusForThePointer) {
 
   env.bound_window.store(0);
   magnifier.Refresh(ScreenPoint{100, 60});
-  EXPECT_EQ(controls.Text("标签_坐标"), "窗口坐标:30,10") << "from the program's own focused window";
+  EXPECT_EQ(controls.Text(control::标签_坐标), "窗口坐标:30,10") << "from the program's own focused window";
   magnifier.Refresh(std::nullopt);
-  EXPECT_EQ(controls.Text("标签_坐标"), "窗口坐标:130,70") << "none: the screen position itself";
+  EXPECT_EQ(controls.Text(control::标签_坐标), "窗口坐标:130,70") << "none: the screen position itself";
 }
 
 TEST_F(MagnifierRefreshTest, PartsOffTheScreenAreBlackAndThePointerStaysAtTheCentre) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/control_names.h"
 #include "core/main_window_controls.h"
 #include "support/mock_automation.h"
 
@@ -25,9 +26,9 @@ TEST(WindowBindingTest, ModeDropDownsMapToTheirTexts) {
                                          {4, 4, 2, {"dx3", "dx", "dx"}},
                                          {5, 5, 0, {"dx2", "dx2", "normal"}},
                                          {3, 3, -1, {"dx", "windows3", "normal"}}}) {
-    controls.SetSelectedIndex("组合框_色图模式", c.display);
-    controls.SetSelectedIndex("组合框_鼠标模式", c.mouse);
-    controls.SetSelectedIndex("组合框_键盘模式", c.keyboard);
+    controls.SetSelectedIndex(control::组合框_色图模式, c.display);
+    controls.SetSelectedIndex(control::组合框_鼠标模式, c.mouse);
+    controls.SetSelectedIndex(control::组合框_键盘模式, c.keyboard);
     const BindModes modes = ModesFromControls(controls);
     EXPECT_EQ(modes.display, c.texts.display);
     EXPECT_EQ(modes.mouse, c.texts.mouse);

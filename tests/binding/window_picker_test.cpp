@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/main_window_controls.h"
 
 namespace qs {
@@ -15,7 +16,7 @@ class WindowPickerTest : public ::testing::Test {
   WindowPickerTest() {
     first = desktop.AddWindow("第一", {100, 100, 200, 200});
     second = desktop.AddWindow(std::string(300, 'a') + "尾", {500, 100, 200, 200});
-    controls.SetEnabled("按钮_绑定", false);
+    controls.SetEnabled(control::按钮_绑定, false);
   }
 
   SimulatedDesktop desktop;
@@ -28,11 +29,11 @@ class WindowPickerTest : public ::testing::Test {
 
 TEST_F(WindowPickerTest, EachTickNamesTheWindowUnderThePointerAndBlinksItsFrame) {
   picker.Start();
-  EXPECT_EQ(controls.Text("时钟1"), "200");
+  EXPECT_EQ(controls.Text(control::时钟1), "200");
   desktop.SetPointer({150, 150});
   picker.Track();
-  EXPECT_EQ(controls.Text("标签_窗口句柄"), std::to_string(first));
-  EXPECT_EQ(controls.Text("标签_状态"), "  窗口句柄:" + std::to_string(first) + " 窗口标题:第一");
+  EXPECT_EQ(controls.Text(control::标签_窗口句柄), std::to_string(first));
+  EXPECT_EQ(controls.Text(control::标签_状态), "  窗口句柄:" + std::to_string(first) + " 窗口标题:第一");
   EXPECT_EQ(desktop.FramedWindows(), (std::set<WindowHandle>{first}));
   picker.Track();  // the pointer rests: the frame goes, then comes back
   EXPECT_TRUE(desktop.FramedWindows().empty());
@@ -42,25 +43,26 @@ TEST_F(WindowPickerTest, EachTickNamesTheWindowUnderThePointerAndBlinksItsFrame)
   desktop.SetPointer({550, 150});
   picker.Track();
   EXPECT_EQ(desktop.FramedWindows(), (std::set<WindowHandle>{second})) << "the old frame is taken away";
-  EXPECT_EQ(controls.Text("标签_状态"), "  窗口句柄:" + std::to_string(second) + " 窗口标题:" + std::string(255, 'a'))
+  EXPECT_EQ(controls.Text(control::标签_状态),
+            "  窗口句柄:" + std::to_string(second) + " 窗口标题:" + std::string(255, 'a'))
       << "the title is cut after 255 characters";
 
   picker.End();
   EXPECT_EQ(picked.load(), second);
-  EXPECT_TRUE(controls.Enabled("按钮_绑定"));
+  EXPECT_TRUE(controls.Enabled(control::按钮_绑定));
   EXPECT_TRUE(desktop.FramedWindows().empty());
   EXPECT_EQ(desktop.RepaintCount(second), 1) << "the last framed window draws itself again";
   EXPECT_EQ(desktop.RepaintCount(first), 0);
-  EXPECT_EQ(controls.Text("时钟1"), "0");
+  EXPECT_EQ(controls.Text(control::时钟1), "0");
   EXPECT_FALSE(picker.Picking());
 }
 
 TEST_F(WindowPickerTest, ALetGoWithoutAPickChangesNothingButTheTimer) {
-  controls.SetText("标签_窗口句柄", "77");
+  controls.SetText(control::标签_窗口句柄, "77");
   picker.End();
   picker.Track();
   EXPECT_EQ(picked.load(), 0u);
-  EXPECT_FALSE(controls.Enabled("按钮_绑定"));
+  EXPECT_FALSE(controls.Enabled(control::按钮_绑定));
   EXPECT_TRUE(desktop.FramedWindows().empty());
 }
 

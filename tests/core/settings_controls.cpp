@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/control_names.h"
 #include "core/main_window_controls.h"
 
 namespace qs::test {
@@ -44,27 +45,27 @@ ControlSpec Radio(const std::string& name) {
 
 std::vector<ControlSpec> SettingsControls() {
   std::vector<ControlSpec> controls = {
-      Combo("组合框_色图模式", MouseModeItems()),
-      Combo("组合框_鼠标模式", MouseModeItems()),
-      Combo("组合框_键盘模式", KeyboardModeItems()),
-      Combo("组合框_文本模式", TextModeItems()),
-      Radio("单选框_循环次"),
-      Edit("编辑框_循环次", "1"),
-      Radio("单选框_循环秒"),
-      Edit("编辑框_循环秒"),
-      Radio("单选框_无限循环"),
-      Edit("编辑框_偏移X", "10"),
-      Edit("编辑框_偏移Y", "10"),
-      Edit("编辑框_找图时间间隔", "1000"),
-      Edit("编辑框_找色时间间隔", "1000"),
-      Edit("编辑框_条件间延时", "100"),
-      Edit("编辑框_方向", "0"),
-      Edit("编辑框_找图相似度", "0.9"),
-      Edit("编辑框_找色相似度", "0.8"),
-      Edit("编辑框_左上X"),
-      Edit("编辑框_左上Y"),
-      Edit("编辑框_右下X"),
-      Edit("编辑框_右下Y"),
+      Combo(control::组合框_色图模式, MouseModeItems()),
+      Combo(control::组合框_鼠标模式, MouseModeItems()),
+      Combo(control::组合框_键盘模式, KeyboardModeItems()),
+      Combo(control::组合框_文本模式, TextModeItems()),
+      Radio(control::单选框_循环次),
+      Edit(control::编辑框_循环次, "1"),
+      Radio(control::单选框_循环秒),
+      Edit(control::编辑框_循环秒),
+      Radio(control::单选框_无限循环),
+      Edit(control::编辑框_偏移X, "10"),
+      Edit(control::编辑框_偏移Y, "10"),
+      Edit(control::编辑框_找图时间间隔, "1000"),
+      Edit(control::编辑框_找色时间间隔, "1000"),
+      Edit(control::编辑框_条件间延时, "100"),
+      Edit(control::编辑框_方向, "0"),
+      Edit(control::编辑框_找图相似度, "0.9"),
+      Edit(control::编辑框_找色相似度, "0.8"),
+      Edit(control::编辑框_左上X),
+      Edit(control::编辑框_左上Y),
+      Edit(control::编辑框_右下X),
+      Edit(control::编辑框_右下Y),
   };
   const std::vector<std::string> keys = {"Enter(回车)", "Esc(退出)", "Space(空格)", "Tab", "F1"};
   for (const std::string what : {"找色", "找图"}) {

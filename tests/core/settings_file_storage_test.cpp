@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/settings_file.h"
 #include "core/settings_file_fixture.h"
 #include "core/text_encoding.h"
@@ -50,9 +51,9 @@ TEST_F(SettingsStorage, WhatTheSettingsDoNotKnowStaysInPlace) {
   Put(head + tail);
   auto loaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *loaded));
-  EXPECT_EQ(loaded->SelectedIndex("组合框_鼠标模式"), 1);
+  EXPECT_EQ(loaded->SelectedIndex(control::组合框_鼠标模式), 1);
   // Saved from the form defaults (loading would have emptied the boxes this file lacks).
-  controls_->SetSelectedIndex("组合框_鼠标模式", 3);
+  controls_->SetSelectedIndex(control::组合框_鼠标模式, 3);
   ASSERT_TRUE(SaveSettings(path_, *controls_));
 
   // The changed value in its line; the missing sections after the one that precedes them.
@@ -64,9 +65,9 @@ TEST_F(SettingsStorage, WhatTheSettingsDoNotKnowStaysInPlace) {
 }
 
 TEST_F(SettingsStorage, AFileSavedAgainIsByteIdentical) {
-  controls_->SetSelectedIndex("组合框_键盘模式", 2);
-  controls_->SetChecked("单选框_循环次", true);
-  controls_->SetText("编辑框_循环次", "12");
+  controls_->SetSelectedIndex(control::组合框_键盘模式, 2);
+  controls_->SetChecked(control::单选框_循环次, true);
+  controls_->SetText(control::编辑框_循环次, "12");
   controls_->SetChecked("选择框_找图鼠标触发3", true);
   controls_->SetText("编辑框_找色触发条件2", "10,20|00FF00");
   controls_->SetText("编辑框_找图脚本名1", "回城.txt");
@@ -87,7 +88,7 @@ TEST_F(SettingsStorage, AFileSavedAgainIsByteIdentical) {
   Put(spaced);
   auto reloaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *reloaded));
-  EXPECT_EQ(reloaded->Text("编辑框_循环次"), "12");
+  EXPECT_EQ(reloaded->Text(control::编辑框_循环次), "12");
   ASSERT_TRUE(SaveSettings(path_, *reloaded));
   EXPECT_EQ(Gb18030ToUtf8(Bytes()), spaced);
 }
@@ -100,7 +101,7 @@ TEST_F(SettingsStorage, HandEditedGbkFileReadsRightAndKeepsItsBytes) {
       "\xCC\xF5\xBC\xFE=\xBA\xEC\xC9\xAB\r\n";
   PutBytes(gbk);
   ASSERT_TRUE(LoadSettings(path_, *controls_));
-  EXPECT_EQ(controls_->Text("编辑框_找图相似度"), "0.75");
+  EXPECT_EQ(controls_->Text(control::编辑框_找图相似度), "0.75");
   EXPECT_TRUE(controls_->Checked("选择框_找色条件1"));
   EXPECT_EQ(controls_->Text("编辑框_找色触发条件1"), "红色");
   ASSERT_TRUE(SaveSettings(path_, *controls_));
@@ -180,7 +181,7 @@ TEST_F(SettingsStorage, AFileTooLargeOrInNoKnownEncodingIsRefusedAndKeptUntilRep
       {"bytes valid in neither", "\x80\xFF[鼠标模式]\r\n模式=1\r\n", IniRefusal::UnknownEncoding},
       {"UTF-16 with an unpaired surrogate", std::string("\xFF\xFE\x00\xD8\x41\x00", 6), IniRefusal::UnknownEncoding},
   };
-  controls_->SetSelectedIndex("组合框_鼠标模式", 2);
+  controls_->SetSelectedIndex(control::组合框_鼠标模式, 2);
   const std::string before = Snapshot(*controls_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,7 +201,7 @@ TEST_F(SettingsStorage, AFileTooLargeOrInNoKnownEncodingIsRefusedAndKeptUntilRep
     auto loaded = FreshControls();
     ASSERT_TRUE(LoadSettings(path_, *loaded, &refusal));
     EXPECT_EQ(refusal, IniRefusal::None);
-    EXPECT_EQ(loaded->SelectedIndex("组合框_鼠标模式"), 2);
+    EXPECT_EQ(loaded->SelectedIndex(control::组合框_鼠标模式), 2);
   }
   // The bound itself still loads.
   std::string at_bound = "[鼠标模式]\r\n模式=1\r\n;";
@@ -208,11 +209,11 @@ TEST_F(SettingsStorage, AFileTooLargeOrInNoKnownEncodingIsRefusedAndKeptUntilRep
   at_bound += std::string(kMaxIniFileBytes - at_bound.size(), 'x');
   PutBytes(at_bound);
   EXPECT_TRUE(LoadSettings(path_, *controls_));
-  EXPECT_EQ(controls_->SelectedIndex("组合框_鼠标模式"), 1);
+  EXPECT_EQ(controls_->SelectedIndex(control::组合框_鼠标模式), 1);
 }
 
 TEST_F(SettingsStorage, ReadOnlyFileLoadsButIsNotSaved) {
-  controls_->SetSelectedIndex("组合框_文本模式", 2);
+  controls_->SetSelectedIndex(control::组合框_文本模式, 2);
   ASSERT_TRUE(SaveSettings(path_, *controls_));
   const std::string before = Bytes();
   std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
@@ -220,9 +221,9 @@ TEST_F(SettingsStorage, ReadOnlyFileLoadsButIsNotSaved) {
 
   auto loaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *loaded));
-  EXPECT_EQ(loaded->SelectedIndex("组合框_文本模式"), 2);
+  EXPECT_EQ(loaded->SelectedIndex(control::组合框_文本模式), 2);
 
-  loaded->SetSelectedIndex("组合框_文本模式", 1);
+  loaded->SetSelectedIndex(control::组合框_文本模式, 1);
   std::string error;
   EXPECT_FALSE(SaveSettings(path_, *loaded, &error));
   EXPECT_NE(error.find(path_.string()), std::string::npos) << error;
@@ -253,7 +254,7 @@ TEST_F(SettingsStorage, FailedSaveNamesTheFileAndLeavesNothingBehind) {
 TEST_F(SettingsStorage, FailureWhileWritingKeepsTheOldFile) {
   Put("[鼠标模式]\r\n模式=1\r\n");
   const std::string before = Bytes();
-  controls_->SetSelectedIndex("组合框_鼠标模式", 2);
+  controls_->SetSelectedIndex(control::组合框_鼠标模式, 2);
   EXPECT_EXIT(std::_Exit(SaveWithFileSizeLimit(path_, *controls_, 256)), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"config.ini"});

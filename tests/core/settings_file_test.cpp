@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/settings_file_fixture.h"
 
 namespace qs {
@@ -30,13 +31,13 @@ TEST_F(SettingsFile, FirstSaveCreatesEverySectionInOrder) {
 TEST_F(SettingsFile, EachKindIsStoredInItsOwnEncoding) {
   controls_->SetChecked("选择框_找色条件1", true);
   controls_->SetChecked("选择框_找图执行脚本4", true);
-  controls_->SetSelectedIndex("组合框_鼠标模式", 4);
+  controls_->SetSelectedIndex(control::组合框_鼠标模式, 4);
   controls_->SetSelectedIndex("组合框_找图键盘触发4", 2);
-  controls_->SetChecked("单选框_无限循环", true);
-  controls_->SetText("编辑框_循环次", "");  // not chosen, so not stored: it loads empty
+  controls_->SetChecked(control::单选框_无限循环, true);
+  controls_->SetText(control::编辑框_循环次, "");  // not chosen, so not stored: it loads empty
   controls_->SetText("编辑框_找图触发条件2", "100,200|FF0000");
   controls_->SetText("编辑框_找色脚本名3", "打怪.txt");
-  controls_->SetText("编辑框_找图相似度", "0.95");
+  controls_->SetText(control::编辑框_找图相似度, "0.95");
   ASSERT_TRUE(SaveSettings(path_, *controls_));
 
   struct Entry {
@@ -68,7 +69,7 @@ TEST_F(SettingsFile, EveryControlSurvivesSaveAndLoad) {
     ++i;
     switch (row.kind) {
       case ControlKind::Edit:
-        controls_->SetText(row.control, row.control == "编辑框_循环秒" ? "" : "值" + std::to_string(i));
+        controls_->SetText(row.control, row.control == control::编辑框_循环秒 ? "" : "值" + std::to_string(i));
         break;
       case ControlKind::Combo:
         controls_->SetSelectedIndex(row.control, 1);
@@ -80,7 +81,7 @@ TEST_F(SettingsFile, EveryControlSurvivesSaveAndLoad) {
         break;
     }
   }
-  controls_->SetChecked("单选框_循环次", true);
+  controls_->SetChecked(control::单选框_循环次, true);
   ASSERT_TRUE(SaveSettings(path_, *controls_));
   auto loaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *loaded));
@@ -103,9 +104,9 @@ TEST_F(SettingsFile, CheckBoxesTickOnlyOnZeroAndRadioButtonsSelectOnlyOnOne) {
   const std::vector<Case> radio_cases = {{"1", true}, {"0", false}, {"2", false}, {"", false}, {"01", false}};
   for (const Case& c : radio_cases) {
     Put(std::string("[无限循环]\r\n选择=") + c.value + "\r\n");
-    controls_->SetChecked("单选框_无限循环", !c.ticked);
+    controls_->SetChecked(control::单选框_无限循环, !c.ticked);
     ASSERT_TRUE(LoadSettings(path_, *controls_));
-    EXPECT_EQ(controls_->Checked("单选框_无限循环"), c.ticked) << "选择=" << c.value;
+    EXPECT_EQ(controls_->Checked(control::单选框_无限循环), c.ticked) << "选择=" << c.value;
   }
 }
 
@@ -121,9 +122,9 @@ TEST_F(SettingsFile, ComboIndexOutsideTheItemsSelectsTheFirst) {
   };
   for (const Case& c : cases) {
     Put(std::string("[鼠标模式]\r\n模式=") + c.value + "\r\n");
-    controls_->SetSelectedIndex("组合框_鼠标模式", 3);
+    controls_->SetSelectedIndex(control::组合框_鼠标模式, 3);
     ASSERT_TRUE(LoadSettings(path_, *controls_));
-    EXPECT_EQ(controls_->SelectedIndex("组合框_鼠标模式"), c.selected) << "模式=" << c.value;
+    EXPECT_EQ(controls_->SelectedIndex(control::组合框_鼠标模式), c.selected) << "模式=" << c.value;
   }
   // The bound is each drop-down's own item count: 满足/不满足 has two.
   Put("[找色操作1]\r\n满足=2\r\n[找色操作2]\r\n满足=1\r\n");
@@ -157,23 +158,23 @@ TEST_F(SettingsFile, LoopCountAndTimeAreReadOnlyWhenTheirChoiceIsOne) {
   for (const Case& c : cases) {
     Put(c.file);
     auto controls = FreshControls();
-    controls->SetChecked(c.count ? "单选框_循环秒" : "单选框_循环次", true);
-    controls->SetText("编辑框_循环次", "old");
-    controls->SetText("编辑框_循环秒", "old");
+    controls->SetChecked(c.count ? control::单选框_循环秒 : control::单选框_循环次, true);
+    controls->SetText(control::编辑框_循环次, "old");
+    controls->SetText(control::编辑框_循环秒, "old");
     ASSERT_TRUE(LoadSettings(path_, *controls));
-    EXPECT_EQ(controls->Checked("单选框_循环次"), c.count) << c.file;
-    EXPECT_EQ(controls->Checked("单选框_循环秒"), c.time) << c.file;
-    EXPECT_EQ(controls->Checked("单选框_无限循环"), c.endless) << c.file;
-    EXPECT_EQ(controls->Text("编辑框_循环次"), c.count_text) << c.file;
-    EXPECT_EQ(controls->Text("编辑框_循环秒"), c.time_text) << c.file;
+    EXPECT_EQ(controls->Checked(control::单选框_循环次), c.count) << c.file;
+    EXPECT_EQ(controls->Checked(control::单选框_循环秒), c.time) << c.file;
+    EXPECT_EQ(controls->Checked(control::单选框_无限循环), c.endless) << c.file;
+    EXPECT_EQ(controls->Text(control::编辑框_循环次), c.count_text) << c.file;
+    EXPECT_EQ(controls->Text(control::编辑框_循环秒), c.time_text) << c.file;
   }
 }
 
 TEST_F(SettingsFile, AnUnchosenLoopAmountKeepsItsStoredValue) {
   Put("[循环次数]\r\n选择=1\r\n次数=7\r\n");
-  controls_->SetChecked("单选框_循环秒", true);
-  controls_->SetText("编辑框_循环秒", "30");
-  controls_->SetText("编辑框_循环次", "99");  // shown but not chosen: not stored
+  controls_->SetChecked(control::单选框_循环秒, true);
+  controls_->SetText(control::编辑框_循环秒, "30");
+  controls_->SetText(control::编辑框_循环次, "99");  // shown but not chosen: not stored
   ASSERT_TRUE(SaveSettings(path_, *controls_));
   IniDocument file = File();
   EXPECT_EQ(file.Value("循环次数", "选择"), "0");
@@ -183,13 +184,13 @@ TEST_F(SettingsFile, AnUnchosenLoopAmountKeepsItsStoredValue) {
 
   auto loaded = FreshControls();
   ASSERT_TRUE(LoadSettings(path_, *loaded));
-  EXPECT_EQ(loaded->Text("编辑框_循环次"), "");
-  EXPECT_TRUE(loaded->Checked("单选框_循环秒"));
-  EXPECT_EQ(loaded->Text("编辑框_循环秒"), "30");
+  EXPECT_EQ(loaded->Text(control::编辑框_循环次), "");
+  EXPECT_TRUE(loaded->Checked(control::单选框_循环秒));
+  EXPECT_EQ(loaded->Text(control::编辑框_循环秒), "30");
 
   // Endless next: the stored time survives in its turn.
-  loaded->SetChecked("单选框_无限循环", true);
-  loaded->SetText("编辑框_循环秒", "");
+  loaded->SetChecked(control::单选框_无限循环, true);
+  loaded->SetText(control::编辑框_循环秒, "");
   ASSERT_TRUE(SaveSettings(path_, *loaded));
   file = File();
   EXPECT_EQ(file.Value("循环时间", "选择"), "0");
@@ -199,18 +200,18 @@ TEST_F(SettingsFile, AnUnchosenLoopAmountKeepsItsStoredValue) {
 }
 
 TEST_F(SettingsFile, DisplayModeIsNeitherStoredNorLoaded) {
-  controls_->SetSelectedIndex("组合框_色图模式", 3);
+  controls_->SetSelectedIndex(control::组合框_色图模式, 3);
   ASSERT_TRUE(SaveSettings(path_, *controls_));
   const std::string with_three = Bytes();
-  controls_->SetSelectedIndex("组合框_色图模式", 0);
+  controls_->SetSelectedIndex(control::组合框_色图模式, 0);
   ASSERT_TRUE(SaveSettings(path_, *controls_));
   EXPECT_EQ(Bytes(), with_three);
 
   Put(DefaultSettingsText() + "[色图模式]\r\n模式=3\r\n");
-  controls_->SetSelectedIndex("组合框_色图模式", 2);
+  controls_->SetSelectedIndex(control::组合框_色图模式, 2);
   ASSERT_TRUE(LoadSettings(path_, *controls_));
-  EXPECT_EQ(controls_->SelectedIndex("组合框_色图模式"), 2);
-  EXPECT_EQ(FreshControls()->SelectedIndex("组合框_色图模式"), 0);
+  EXPECT_EQ(controls_->SelectedIndex(control::组合框_色图模式), 2);
+  EXPECT_EQ(FreshControls()->SelectedIndex(control::组合框_色图模式), 0);
 }
 
 TEST_F(SettingsFile, AbsentKeysClearEveryControl) {
@@ -219,7 +220,7 @@ TEST_F(SettingsFile, AbsentKeysClearEveryControl) {
     if (row.kind == ControlKind::Combo) controls_->SetSelectedIndex(row.control, 1);
     if (row.kind == ControlKind::CheckBox) controls_->SetChecked(row.control, true);
   }
-  controls_->SetChecked("单选框_无限循环", true);
+  controls_->SetChecked(control::单选框_无限循环, true);
   Put("[鼠标模式]\r\n模式=2\r\n");
   ASSERT_TRUE(LoadSettings(path_, *controls_));
   for (const SettingsRow& row : SettingsTable()) {
@@ -229,7 +230,7 @@ TEST_F(SettingsFile, AbsentKeysClearEveryControl) {
         EXPECT_EQ(state.text, "") << row.control;
         break;
       case ControlKind::Combo:
-        EXPECT_EQ(state.selected, row.control == "组合框_鼠标模式" ? 2 : 0) << row.control;
+        EXPECT_EQ(state.selected, row.control == control::组合框_鼠标模式 ? 2 : 0) << row.control;
         break;
       default:
         EXPECT_FALSE(state.checked) << row.control;
@@ -239,7 +240,7 @@ TEST_F(SettingsFile, AbsentKeysClearEveryControl) {
 }
 
 TEST_F(SettingsFile, NoFileLoadsNothing) {
-  controls_->SetText("编辑框_找色相似度", "0.7");
+  controls_->SetText(control::编辑框_找色相似度, "0.7");
   controls_->SetChecked("选择框_找图条件2", true);
   const std::string before = Snapshot(*controls_);
   EXPECT_FALSE(LoadSettings(path_, *controls_));

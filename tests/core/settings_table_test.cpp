@@ -1,3 +1,5 @@
+// check_control_names: own controls - besides the program's windows, it makes up controls of its own.
+
 #include "core/settings_table.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/main_window_controls.h"
 
 namespace qs {
@@ -21,26 +24,26 @@ struct Entry {
 
 TEST(SettingsTable, ModesLoopsAndPlainEntriesComeFirstInFileOrder) {
   const std::vector<Entry> expected = {
-      {"鼠标模式", "模式", "组合框_鼠标模式"},
-      {"键盘模式", "模式", "组合框_键盘模式"},
-      {"文本模式", "模式", "组合框_文本模式"},
-      {"循环次数", "选择", "单选框_循环次"},
-      {"循环次数", "次数", "编辑框_循环次"},
-      {"循环时间", "选择", "单选框_循环秒"},
-      {"循环时间", "时间", "编辑框_循环秒"},
-      {"无限循环", "选择", "单选框_无限循环"},
-      {"坐标偏移", "X", "编辑框_偏移X"},
-      {"坐标偏移", "Y", "编辑框_偏移Y"},
-      {"找图时间间隔", "时间", "编辑框_找图时间间隔"},
-      {"找色时间间隔", "时间", "编辑框_找色时间间隔"},
-      {"条件延时", "时间", "编辑框_条件间延时"},
-      {"方向", "方向", "编辑框_方向"},
-      {"相似度", "找图相似度", "编辑框_找图相似度"},
-      {"相似度", "找色相似度", "编辑框_找色相似度"},
-      {"图片范围", "左上X", "编辑框_左上X"},
-      {"图片范围", "左上Y", "编辑框_左上Y"},
-      {"图片范围", "右下X", "编辑框_右下X"},
-      {"图片范围", "右下Y", "编辑框_右下Y"},
+      {"鼠标模式", "模式", qs::control::组合框_鼠标模式},
+      {"键盘模式", "模式", qs::control::组合框_键盘模式},
+      {"文本模式", "模式", qs::control::组合框_文本模式},
+      {"循环次数", "选择", qs::control::单选框_循环次},
+      {"循环次数", "次数", qs::control::编辑框_循环次},
+      {"循环时间", "选择", qs::control::单选框_循环秒},
+      {"循环时间", "时间", qs::control::编辑框_循环秒},
+      {"无限循环", "选择", qs::control::单选框_无限循环},
+      {"坐标偏移", "X", qs::control::编辑框_偏移X},
+      {"坐标偏移", "Y", qs::control::编辑框_偏移Y},
+      {"找图时间间隔", "时间", qs::control::编辑框_找图时间间隔},
+      {"找色时间间隔", "时间", qs::control::编辑框_找色时间间隔},
+      {"条件延时", "时间", qs::control::编辑框_条件间延时},
+      {"方向", "方向", qs::control::编辑框_方向},
+      {"相似度", "找图相似度", qs::control::编辑框_找图相似度},
+      {"相似度", "找色相似度", qs::control::编辑框_找色相似度},
+      {"图片范围", "左上X", qs::control::编辑框_左上X},
+      {"图片范围", "左上Y", qs::control::编辑框_左上Y},
+      {"图片范围", "右下X", qs::control::编辑框_右下X},
+      {"图片范围", "右下Y", qs::control::编辑框_右下Y},
   };
   const auto& table = SettingsTable();
   ASSERT_EQ(table.size(), expected.size() + 8 * 11);
@@ -111,7 +114,7 @@ TEST(SettingsTable, KindComesFromTheNamePrefix) {
   EXPECT_EQ(SettingsKindOf("组合框_x"), ControlKind::Combo);
   EXPECT_EQ(SettingsKindOf("选择框_x"), ControlKind::CheckBox);
   EXPECT_EQ(SettingsKindOf("单选框_x"), ControlKind::Radio);
-  EXPECT_THROW(SettingsKindOf("按钮_保存"), std::invalid_argument);
+  EXPECT_THROW(SettingsKindOf(qs::control::按钮_保存), std::invalid_argument);
   EXPECT_THROW(SettingsKindOf("编辑框"), std::invalid_argument);
 }
 

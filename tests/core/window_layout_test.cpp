@@ -1,5 +1,6 @@
 // The window tables must build windows a user can read: every control inside its container,
 // none covering another, and every box named for a screen reader by the label beside it.
+// check_control_names: own controls - besides the program's windows, it makes up controls of its own.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/control_layout.h"
+#include "core/control_names.h"
 #include "core/window_tables.h"
 
 namespace qs {
@@ -90,24 +92,24 @@ TEST(WindowLayout, TheCheckFindsEachKindOfFault) {
     return spec;
   };
   WindowSpec window{"w", "", 300, 200, -1, -1, {}};
-  ControlSpec tabs = make("选择夹1", ControlKind::TabControl, "", -1, 0, 0, 200, 200);
+  ControlSpec tabs = make(control::选择夹1, ControlKind::TabControl, "", -1, 0, 0, 200, 200);
   tabs.items = {"a", "b"};
   ControlSpec group = make("分组框1", ControlKind::GroupBox, "", -1, 200, 0, 100, 100);
   group.text = "caption";  // keeps its top 14 pixels for the caption
-  ControlSpec hidden = make("按钮_隐", ControlKind::Button, "选择夹1", 0, 10, 10, 20, 20);
+  ControlSpec hidden = make("按钮_隐", ControlKind::Button, control::选择夹1, 0, 10, 10, 20, 20);
   hidden.visible = false;
   window.controls = {
       tabs,
-      make("按钮_甲", ControlKind::Button, "选择夹1", 0, 10, 10, 20, 20),
-      make("按钮_乙", ControlKind::Button, "选择夹1", 0, 25, 25, 20, 20),    // covers 按钮_甲
-      make("按钮_丙", ControlKind::Button, "选择夹1", 1, 10, 10, 20, 20),    // another page: fine
-      hidden,                                                                // hidden: fine
-      make("按钮_丁", ControlKind::Button, "选择夹1", 2, 50, 50, 20, 20),    // no such page
-      make("按钮_戊", ControlKind::Button, "选择夹1", 1, 150, 170, 20, 20),  // below the page
-      make("标签_己", ControlKind::Label, "按钮_甲", -1, 0, 0, 5, 5),        // a button holds nothing
-      make("标签_庚", ControlKind::Label, "分组框9", -1, 0, 0, 5, 5),        // no such parent
-      make("时钟_辛", ControlKind::Timer, "", -1, 0, 0, 5, 5),               // a timer has no place
-      make("标签_壬", ControlKind::Label, "", -1, 0, 0, 0, 16),              // no width
+      make("按钮_甲", ControlKind::Button, control::选择夹1, 0, 10, 10, 20, 20),
+      make("按钮_乙", ControlKind::Button, control::选择夹1, 0, 25, 25, 20, 20),    // covers 按钮_甲
+      make("按钮_丙", ControlKind::Button, control::选择夹1, 1, 10, 10, 20, 20),    // another page: fine
+      hidden,                                                                       // hidden: fine
+      make("按钮_丁", ControlKind::Button, control::选择夹1, 2, 50, 50, 20, 20),    // no such page
+      make("按钮_戊", ControlKind::Button, control::选择夹1, 1, 150, 170, 20, 20),  // below the page
+      make("标签_己", ControlKind::Label, "按钮_甲", -1, 0, 0, 5, 5),               // a button holds nothing
+      make("标签_庚", ControlKind::Label, "分组框9", -1, 0, 0, 5, 5),               // no such parent
+      make("时钟_辛", ControlKind::Timer, "", -1, 0, 0, 5, 5),                      // a timer has no place
+      make("标签_壬", ControlKind::Label, "", -1, 0, 0, 0, 16),                     // no width
       group,
       make("标签_癸", ControlKind::Label, "分组框1", -1, 4, 4, 20, 16),  // on the caption
   };
@@ -126,8 +128,8 @@ TEST(WindowLayout, TheCheckFindsEachKindOfFault) {
 
 // Boxes that have no label of their own beside them; the window names them another way.
 std::map<std::string, std::set<std::string>> WithoutLabel() {
-  std::set<std::string> main = {"编辑框_循环次", "编辑框_循环秒",  // named by the radio buttons
-                                "编辑框_坐标Y", "组合框_按键类", "组合框_控制2"};
+  std::set<std::string> main = {control::编辑框_循环次, control::编辑框_循环秒,  // named by the radio buttons
+                                control::编辑框_坐标Y, control::组合框_按键类, control::组合框_控制2};
   for (const std::string kind : {"找色", "找图"}) {
     for (const std::string n : {"1", "2", "3", "4"}) {
       for (const std::string& purpose : std::vector<std::string>{
@@ -140,13 +142,14 @@ std::map<std::string, std::set<std::string>> WithoutLabel() {
   return std::map<std::string, std::set<std::string>>{
       {"主窗口", main},
       {"快捷键窗口",
-       {"编辑框_全停主热键", "编辑框_脚本主热键", "编辑框_找色主热键", "编辑框_找图主热键", "编辑框_脚本调试主热键",
-        "编辑框_高级脚本调试主热键"}},
+       {control::编辑框_全停主热键, control::编辑框_脚本主热键, control::编辑框_找色主热键, control::编辑框_找图主热键,
+        control::编辑框_脚本调试主热键, control::编辑框_高级脚本调试主热键}},
       {"高级脚本编辑器",
-       {"编辑框_坐标Y", "组合框_按键类", "组合框_组合键键盘", "组合框_控制2", "编辑框_脚本颜色判断", "组合框_脚本满足",
-        "组合框_跳转_子脚本", "编辑框_跳转_脚本名", "编辑框_脚本颜色判断1", "组合框_脚本满足1", "组合框_跳转_子脚本1",
-        "编辑框_跳转_脚本名1", "组合框_找图鼠标操作"}},
-      {"调试信息窗口", {"编辑框_日志"}},
+       {control::编辑框_坐标Y, control::组合框_按键类, control::组合框_组合键键盘, control::组合框_控制2,
+        control::编辑框_脚本颜色判断, control::组合框_脚本满足, control::组合框_跳转_子脚本,
+        control::编辑框_跳转_脚本名, control::编辑框_脚本颜色判断1, control::组合框_脚本满足1,
+        control::组合框_跳转_子脚本1, control::编辑框_跳转_脚本名1, control::组合框_找图鼠标操作}},
+      {"调试信息窗口", {control::编辑框_日志}},
   };
 }
 

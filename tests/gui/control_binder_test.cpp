@@ -1,3 +1,5 @@
+// check_control_names: own controls - the windows and names here are made up for the test.
+
 #include "app/gui/control_binder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 
 #include "app/gui/balloon_tip.h"
 #include "app/gui/control_window.h"
+#include "core/control_names.h"
 #include "gui/fixture_window.h"
 #include "gui/gui_wait.h"
 
@@ -51,26 +54,28 @@ TEST_F(ControlBinderTest, AUsersActionWritesTheModelFirstThenSignalsOnce) {
   const Case cases[] = {
       {"按钮_开始", [&] { QTest::mouseClick(Widget<QAbstractButton>("按钮_开始"), Qt::LeftButton); },
        [] { return true; }},
-      {"选择框_保护盾", [&] { QTest::mouseClick(Widget<QAbstractButton>("选择框_保护盾"), Qt::LeftButton); },
-       [&] { return model.Checked("选择框_保护盾"); }},
+      {qs::control::选择框_保护盾,
+       [&] { QTest::mouseClick(Widget<QAbstractButton>(qs::control::选择框_保护盾), Qt::LeftButton); },
+       [&] { return model.Checked(qs::control::选择框_保护盾); }},
       {"组合框_模式", [&] { QTest::keyClick(Widget<QComboBox>("组合框_模式"), Qt::Key_Down); },
        [&] { return model.SelectedIndex("组合框_模式") == 1; }},
-      {"编辑框_延时",
+      {qs::control::编辑框_延时,
        [&] {
-         auto* edit = Widget<QLineEdit>("编辑框_延时");
+         auto* edit = Widget<QLineEdit>(qs::control::编辑框_延时);
          edit->setFocus();
          edit->end(false);
          QTest::keyClick(edit, Qt::Key_0);
        },
-       [&] { return model.Text("编辑框_延时") == "1000"; }},
-      {"选择夹1",
+       [&] { return model.Text(qs::control::编辑框_延时) == "1000"; }},
+      {qs::control::选择夹1,
        [&] {
-         auto* bar = Widget<QTabWidget>("选择夹1")->tabBar();
+         auto* bar = Widget<QTabWidget>(qs::control::选择夹1)->tabBar();
          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
        },
-       [&] { return model.SelectedIndex("选择夹1") == 1; }},
-      {"单选框_循环秒", [&] { QTest::mouseClick(Widget<QAbstractButton>("单选框_循环秒"), Qt::LeftButton); },
-       [&] { return model.Checked("单选框_循环秒") && !model.Checked("单选框_循环次"); }},
+       [&] { return model.SelectedIndex(qs::control::选择夹1) == 1; }},
+      {qs::control::单选框_循环秒,
+       [&] { QTest::mouseClick(Widget<QAbstractButton>(qs::control::单选框_循环秒), Qt::LeftButton); },
+       [&] { return model.Checked(qs::control::单选框_循环秒) && !model.Checked(qs::control::单选框_循环次); }},
   };
   for (const Case& c : cases) {
     bool model_first = false;
@@ -87,30 +92,30 @@ TEST_F(ControlBinderTest, AUsersActionWritesTheModelFirstThenSignalsOnce) {
 }
 
 TEST_F(ControlBinderTest, ValuesTheProgramSetsReachTheWidgetsAndStartNothing) {
-  auto* check = Widget<QAbstractButton>("选择框_保护盾");
+  auto* check = Widget<QAbstractButton>(qs::control::选择框_保护盾);
   auto* combo = Widget<QComboBox>("组合框_模式");
-  auto* tabs = Widget<QTabWidget>("选择夹1");
-  auto* edit = Widget<QLineEdit>("编辑框_延时");
+  auto* tabs = Widget<QTabWidget>(qs::control::选择夹1);
+  auto* edit = Widget<QLineEdit>(qs::control::编辑框_延时);
   QSignalSpy clicked(check, &QAbstractButton::clicked);
   QSignalSpy activated(combo, &QComboBox::activated);
   QSignalSpy edited(edit, &QLineEdit::textEdited);
 
-  model.SetText("标签_状态", "  脚本运行中...");
-  model.SetColour("标签_状态", 0xFF0000);
+  model.SetText(qs::control::标签_状态, "  脚本运行中...");
+  model.SetColour(qs::control::标签_状态, 0xFF0000);
   model.SetText("按钮_开始", "停止脚本(F10)");
-  model.SetChecked("选择框_保护盾", true);
+  model.SetChecked(qs::control::选择框_保护盾, true);
   model.SetItems("组合框_模式", {"甲", "乙", "丙", "丁"});
   model.SetSelectedIndex("组合框_模式", 3);
-  model.SetSelectedIndex("选择夹1", 1);
-  model.SetText("编辑框_延时", "250");
-  model.SetChecked("单选框_循环次", false);  // none of its exclusive group ticked
+  model.SetSelectedIndex(qs::control::选择夹1, 1);
+  model.SetText(qs::control::编辑框_延时, "250");
+  model.SetChecked(qs::control::单选框_循环次, false);  // none of its exclusive group ticked
   model.SetEnabled("按钮_开始", false);
-  model.SetVisible("按钮_隐藏", true);
+  model.SetVisible(qs::control::按钮_隐藏, true);
   model.SetText("分组框1", "新标题");
 
   // On the GUI thread the widgets follow at once.
-  EXPECT_EQ(Widget<QLabel>("标签_状态")->text(), Q("  脚本运行中..."));
-  EXPECT_EQ(Widget<QLabel>("标签_状态")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(Widget<QLabel>(qs::control::标签_状态)->text(), Q("  脚本运行中..."));
+  EXPECT_EQ(Widget<QLabel>(qs::control::标签_状态)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_EQ(Widget<QAbstractButton>("按钮_开始")->text(), Q("停止脚本(F10)"));
   EXPECT_EQ(Widget<QAbstractButton>("按钮_开始")->accessibleName(), Q("停止脚本(F10)")) << "the caption is the name";
   EXPECT_TRUE(check->isChecked());
@@ -118,12 +123,12 @@ TEST_F(ControlBinderTest, ValuesTheProgramSetsReachTheWidgetsAndStartNothing) {
   EXPECT_EQ(combo->currentText(), Q("丁"));
   EXPECT_EQ(tabs->currentIndex(), 1);
   EXPECT_EQ(edit->text(), Q("250"));
-  EXPECT_FALSE(Widget<QAbstractButton>("单选框_循环次")->isChecked());
+  EXPECT_FALSE(Widget<QAbstractButton>(qs::control::单选框_循环次)->isChecked());
   EXPECT_FALSE(Widget<QAbstractButton>("按钮_开始")->isEnabled());
-  EXPECT_TRUE(Widget<QAbstractButton>("按钮_隐藏")->isVisible());
+  EXPECT_TRUE(Widget<QAbstractButton>(qs::control::按钮_隐藏)->isVisible());
   EXPECT_EQ(Widget<QWidget>("分组框1")->accessibleName(), Q("新标题"));
-  model.SetColour("标签_状态", 0x000000);  // back to the normal colour of the style
-  EXPECT_EQ(Widget<QLabel>("标签_状态")->palette().color(QPalette::WindowText),
+  model.SetColour(qs::control::标签_状态, 0x000000);  // back to the normal colour of the style
+  EXPECT_EQ(Widget<QLabel>(qs::control::标签_状态)->palette().color(QPalette::WindowText),
             window.palette().color(QPalette::WindowText));
   model.SetColour("按钮_开始", 0x0000FF);
   EXPECT_NE(Widget<QAbstractButton>("按钮_开始")->palette().color(QPalette::Disabled, QPalette::ButtonText),
@@ -140,44 +145,44 @@ TEST_F(ControlBinderTest, ValuesTheProgramSetsReachTheWidgetsAndStartNothing) {
 TEST_F(ControlBinderTest, ChangesFromAWorkerReachTheWidgetsOnTheGuiThread) {
   std::thread worker([this] {
     for (int i = 0; i <= 2000; ++i) {
-      model.SetText("标签_状态", "第" + std::to_string(i) + "行");
-      model.SetChecked("选择框_保护盾", i % 2 == 0);
+      model.SetText(qs::control::标签_状态, "第" + std::to_string(i) + "行");
+      model.SetChecked(qs::control::选择框_保护盾, i % 2 == 0);
       model.SetSelectedIndex("组合框_模式", i % 3);
-      model.SetText("编辑框2", std::to_string(i));
+      model.SetText(qs::control::编辑框2, std::to_string(i));
     }
   });
   // The GUI thread keeps serving events while the worker writes.
-  EXPECT_TRUE(WaitFor([&] { return Widget<QLabel>("标签_状态")->text() == Q("第2000行"); }));
+  EXPECT_TRUE(WaitFor([&] { return Widget<QLabel>(qs::control::标签_状态)->text() == Q("第2000行"); }));
   worker.join();
-  EXPECT_TRUE(WaitFor([&] { return Widget<QLineEdit>("编辑框2")->text() == Q("2000"); }));
-  EXPECT_TRUE(Widget<QAbstractButton>("选择框_保护盾")->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return Widget<QLineEdit>(qs::control::编辑框2)->text() == Q("2000"); }));
+  EXPECT_TRUE(Widget<QAbstractButton>(qs::control::选择框_保护盾)->isChecked());
   EXPECT_EQ(Widget<QComboBox>("组合框_模式")->currentIndex(), 2000 % 3);
   EXPECT_EQ(actions.size(), 0);
 }
 
 TEST_F(ControlBinderTest, TimersRunAtThePeriodTheirTextGives) {
-  auto* timer = window.ControlAs<QTimer>(Q("时钟1"));
+  auto* timer = window.ControlAs<QTimer>(Q(qs::control::时钟1));
   ASSERT_NE(timer, nullptr);
   EXPECT_FALSE(timer->isActive()) << "period 0";
   QSignalSpy ticks(&window, &ControlWindow::timerTick);
-  model.SetText("时钟1", "20");
+  model.SetText(qs::control::时钟1, "20");
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), 20);
   EXPECT_TRUE(WaitFor([&] { return ticks.size() >= 2; }));
-  EXPECT_EQ(ticks.front().at(1).toString(), Q("时钟1"));
-  model.SetText("时钟1", "0");
+  EXPECT_EQ(ticks.front().at(1).toString(), Q(qs::control::时钟1));
+  model.SetText(qs::control::时钟1, "0");
   EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(actions.size(), 0);
 }
 
 TEST_F(ControlBinderTest, TheLeftButtonOnAPictureBoxIsReportedDownAndUp) {
   QSignalSpy buttons(&window, &ControlWindow::leftButton);
-  auto* picture = Widget<QWidget>("图片框_测试");
+  auto* picture = Widget<QWidget>(qs::control::图片框_测试);
   QTest::mousePress(picture, Qt::LeftButton);
   QTest::mouseRelease(picture, Qt::LeftButton);
   QTest::mousePress(picture, Qt::RightButton);
   ASSERT_EQ(buttons.size(), 2);
-  EXPECT_EQ(buttons.at(0).at(1).toString(), Q("图片框_测试"));
+  EXPECT_EQ(buttons.at(0).at(1).toString(), Q(qs::control::图片框_测试));
   EXPECT_TRUE(buttons.at(0).at(2).toBool());
   EXPECT_FALSE(buttons.at(1).at(2).toBool());
 }
@@ -199,7 +204,7 @@ TEST_F(ControlBinderTest, TheWindowIsBuiltFromItsSpec) {
   EXPECT_EQ(window.objectName(), Q("测试窗口"));
   EXPECT_EQ(window.Control(Q("按钮_没有")), nullptr);
   RunLog log;
-  EXPECT_THROW(window.BindLog(Q("编辑框_延时"), log), std::invalid_argument) << "a one-line box";
+  EXPECT_THROW(window.BindLog(Q(qs::control::编辑框_延时), log), std::invalid_argument) << "a one-line box";
   QSignalSpy closed(&window, &ControlWindow::closed);
   window.close();
   ASSERT_EQ(closed.size(), 1);

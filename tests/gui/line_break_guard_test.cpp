@@ -1,3 +1,5 @@
+// check_control_names: own controls - the windows and names here are made up for the test.
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>

@@ -7,6 +7,7 @@
 
 #include "app/gui/canvas.h"
 #include "app/gui/control_window.h"
+#include "core/control_names.h"
 #include "gui/fixture_window.h"
 #include "gui/gui_wait.h"
 
@@ -18,10 +19,10 @@ TEST(PictureBinderTest, PictureBoxesAndBoardsShowTheNewestPicture) {
   PictureModel found;
   PictureModel magnified;
   ControlWindow window{FixtureWindowSpec(), model};
-  window.BindPicture(Q("图片框_测试"), found);
-  window.BindPicture(Q("画板2"), magnified);
-  auto* box = window.ControlAs<QLabel>(Q("图片框_测试"));
-  auto* board = window.ControlAs<Canvas>(Q("画板2"));
+  window.BindPicture(Q(control::图片框_测试), found);
+  window.BindPicture(Q(control::画板2), magnified);
+  auto* box = window.ControlAs<QLabel>(Q(control::图片框_测试));
+  auto* board = window.ControlAs<Canvas>(Q(control::画板2));
 
   Image picture(3, 2, 0x102030);
   picture.At(2, 1) = 0xFF8000;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/gui/control_window.h"
+#include "core/control_names.h"
 #include "gui/fixture_window.h"
 #include "gui/gui_wait.h"
 
@@ -23,7 +24,7 @@ class RunLogBinderTest : public ::testing::Test {
   ControlModel model{FixtureWindowSpec().id, FixtureWindowSpec().controls};
   RunLog log;
   ControlWindow window{FixtureWindowSpec(), model};
-  QPlainTextEdit* box = window.ControlAs<QPlainTextEdit>(Q("编辑框_日志"));
+  QPlainTextEdit* box = window.ControlAs<QPlainTextEdit>(Q(control::编辑框_日志));
 
   RunLogBinderTest() {
     log.SetTimeSource([] { return std::string("T"); });
@@ -37,7 +38,7 @@ class RunLogBinderTest : public ::testing::Test {
 
 TEST_F(RunLogBinderTest, ABurstOfLinesReachesTheBoxInAFewWritesAndTheBoxKeepsTheNewestLines) {
   log.LogLine("之前");
-  window.BindLog(Q("编辑框_日志"), log);
+  window.BindLog(Q(control::编辑框_日志), log);
   EXPECT_EQ(box->toPlainText(), Q("T:之前\n")) << "what the log held when bound";
   QSignalSpy writes(box->document(), &QTextDocument::contentsChange);
   QSignalSpy actions(&window, &ControlWindow::userAction);
@@ -60,7 +61,7 @@ TEST_F(RunLogBinderTest, ABurstOfLinesReachesTheBoxInAFewWritesAndTheBoxKeepsThe
 }
 
 TEST_F(RunLogBinderTest, ManyMoreLinesThanTheBoxKeepsWhileTheGuiIsBusyLeaveTheNewestInOrder) {
-  window.BindLog(Q("编辑框_日志"), log);
+  window.BindLog(Q(control::编辑框_日志), log);
   const int total = 3 * static_cast<int>(RunLog::kMaxLines) + 7;
   std::thread script([&] {
     for (int i = 1; i <= total; ++i) log.LogLine(std::to_string(i));
@@ -76,7 +77,7 @@ TEST_F(RunLogBinderTest, ManyMoreLinesThanTheBoxKeepsWhileTheGuiIsBusyLeaveTheNe
 }
 
 TEST_F(RunLogBinderTest, LinesFromManyThreadsAllArriveAndGoAfterWhatTheUserTyped) {
-  window.BindLog(Q("编辑框_日志"), log);
+  window.BindLog(Q(control::编辑框_日志), log);
   box->setFocus();
   QTest::keyClicks(box, Q("note"));
   std::vector<std::thread> writers;

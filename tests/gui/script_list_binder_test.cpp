@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/gui/control_window.h"
+#include "core/control_names.h"
 #include "gui/fixture_window.h"
 #include "gui/gui_wait.h"
 
@@ -27,12 +28,12 @@ class ScriptListBinderTest : public ::testing::Test {
   ControlModel model{FixtureWindowSpec().id, FixtureWindowSpec().controls};
   ScriptList list{"主脚本"};
   ControlWindow window{FixtureWindowSpec(), model};
-  QTreeView* view = window.ControlAs<QTreeView>(Q("超级列表框_脚本"));
+  QTreeView* view = window.ControlAs<QTreeView>(Q(control::超级列表框_脚本));
   QSignalSpy actions{&window, &ControlWindow::userAction};
 
   ScriptListBinderTest() {
     list.SetLines(Lines(200));
-    window.BindList(Q("超级列表框_脚本"), list);
+    window.BindList(Q(control::超级列表框_脚本), list);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
@@ -98,7 +99,7 @@ TEST_F(ScriptListBinderTest, ARowTheUserClicksIsSelectedInTheList) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
   EXPECT_TRUE(WaitFor([&] { return list.SelectedRow() == 1; }));
   ASSERT_EQ(actions.size(), 1);
-  EXPECT_EQ(actions.front().at(1).toString(), Q("超级列表框_脚本"));
+  EXPECT_EQ(actions.front().at(1).toString(), Q(control::超级列表框_脚本));
   QTest::keyClick(view, Qt::Key_Down);
   EXPECT_EQ(list.SelectedRow(), 2) << "keys move the current row too";
   EXPECT_EQ(actions.size(), 2);

@@ -1,3 +1,5 @@
+// check_control_names: own controls - the windows and names here are made up for the test.
+
 #include "app/gui/window_builder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include "app/gui/control_factory.h"
 #include "app/gui/file_dialog_record.h"
+#include "core/control_names.h"
 #include "gui/fixture_window.h"
 
 namespace qs::test {
@@ -27,22 +30,22 @@ TEST(WindowBuilderTest, EveryControlIsItsKindsWidgetFoundByItsName) {
   const Case cases[] = {
       {"标签_延时", "QLabel"},
       {"透明标签1", "QLabel"},
-      {"编辑框_延时", "qs::SingleLineEdit"},
-      {"编辑框_日志", "QPlainTextEdit"},
+      {qs::control::编辑框_延时, "qs::SingleLineEdit"},
+      {qs::control::编辑框_日志, "QPlainTextEdit"},
       {"组合框_模式", "QComboBox"},
-      {"选择框_保护盾", "QCheckBox"},
-      {"单选框_循环次", "QRadioButton"},
+      {qs::control::选择框_保护盾, "QCheckBox"},
+      {qs::control::单选框_循环次, "QRadioButton"},
       {"按钮_开始", "QPushButton"},
-      {"超级列表框_脚本", "QTreeView"},
-      {"图片框_测试", "QLabel"},
-      {"画板1", "qs::Canvas"},
+      {qs::control::超级列表框_脚本, "QTreeView"},
+      {qs::control::图片框_测试, "QLabel"},
+      {qs::control::画板1, "qs::Canvas"},
       {"分组框1", "QGroupBox"},
-      {"选择夹1", "QTabWidget"},
+      {qs::control::选择夹1, "QTabWidget"},
       {"外形框1", "QFrame"},
       {"超文本浏览框_新闻", "qs::OfflineTextBrowser"},
       {"气球提示框_提示", "qs::BalloonTip"},
-      {"通用对话框1", "qs::FileDialogRecord"},
-      {"时钟1", "QTimer"},
+      {qs::control::通用对话框1, "qs::FileDialogRecord"},
+      {qs::control::时钟1, "QTimer"},
   };
   QWidget window;
   const BuiltControls built = BuildControls(FixtureWindowSpec(), &window);
@@ -54,28 +57,28 @@ TEST(WindowBuilderTest, EveryControlIsItsKindsWidgetFoundByItsName) {
     EXPECT_EQ(built.controls.value(Q(c.control)), found.front()) << c.control;
   }
   EXPECT_TRUE(window.findChild<QLabel*>(Q("透明标签1"))->testAttribute(Qt::WA_TranslucentBackground));
-  EXPECT_FALSE(qobject_cast<QWidget*>(built.controls.value(Q("时钟1")))) << "a timer shows nothing";
-  EXPECT_EQ(qobject_cast<FileDialogRecord*>(built.controls.value(Q("通用对话框1")))->Filter(), Q("*.txt"));
+  EXPECT_FALSE(qobject_cast<QWidget*>(built.controls.value(Q(qs::control::时钟1)))) << "a timer shows nothing";
+  EXPECT_EQ(qobject_cast<FileDialogRecord*>(built.controls.value(Q(qs::control::通用对话框1)))->Filter(), Q("*.txt"));
 }
 
 TEST(WindowBuilderTest, ControlsSitInTheirParentsAndPagesAtTheirPlaces) {
   QWidget window;
   BuildControls(FixtureWindowSpec(), &window);
-  auto* tabs = window.findChild<QTabWidget*>(Q("选择夹1"));
+  auto* tabs = window.findChild<QTabWidget*>(Q(qs::control::选择夹1));
   ASSERT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->tabText(0), Q(" 脚本")) << "captions exactly, leading blanks kept";
   EXPECT_EQ(tabs->tabText(1), Q("  设置 "));
-  EXPECT_EQ(tabs->widget(1)->objectName(), TabPageName(Q("选择夹1"), 1));
+  EXPECT_EQ(tabs->widget(1)->objectName(), TabPageName(Q(qs::control::选择夹1), 1));
 
   struct Case {
     const char* control;
     const char* parent;
   };
   const Case cases[] = {
-      {"单选框_循环次", "分组框1"},  // listed before its parent
-      {"单选框_循环秒", "选择夹1_页1"}, {"超级列表框_脚本", "选择夹1_页0"},
-      {"图片框_测试", "外形框1"},       {"画板2", "画板1"},
-      {"透明标签1", "画板1"},           {"按钮_开始", "测试窗口"},
+      {qs::control::单选框_循环次, "分组框1"},  // listed before its parent
+      {qs::control::单选框_循环秒, "选择夹1_页1"}, {qs::control::超级列表框_脚本, "选择夹1_页0"},
+      {qs::control::图片框_测试, "外形框1"},       {qs::control::画板2, qs::control::画板1},
+      {"透明标签1", qs::control::画板1},           {"按钮_开始", "测试窗口"},
   };
   window.setObjectName(Q("测试窗口"));
   for (const Case& c : cases) {
@@ -95,8 +98,8 @@ TEST(WindowBuilderTest, RadioButtonsOfOneGroupExcludeEachOtherAcrossParents) {
   QWidget window;
   const BuiltControls built = BuildControls(FixtureWindowSpec(), &window);
   ASSERT_EQ(built.radio_groups.size(), 2);
-  auto* times = window.findChild<QAbstractButton*>(Q("单选框_循环次"));
-  auto* seconds = window.findChild<QAbstractButton*>(Q("单选框_循环秒"));
+  auto* times = window.findChild<QAbstractButton*>(Q(qs::control::单选框_循环次));
+  auto* seconds = window.findChild<QAbstractButton*>(Q(qs::control::单选框_循环秒));
   auto* green = window.findChild<QAbstractButton*>(Q("单选框_绿色"));
   EXPECT_TRUE(times->isChecked());
   seconds->click();
@@ -141,8 +144,8 @@ TEST(WindowBuilderTest, ATableThatPlacesAControlNowhereIsRefused) {
   const Case cases[] = {
       {"a parent the window does not have", "分组框9", -1},
       {"a parent that holds nothing", "按钮_开始", -1},
-      {"a page the tab control does not have", "选择夹1", 2},
-      {"no page of a tab control", "选择夹1", -1},
+      {"a page the tab control does not have", qs::control::选择夹1, 2},
+      {"no page of a tab control", qs::control::选择夹1, -1},
   };
   for (const Case& c : cases) {
     WindowSpec spec = FixtureWindowSpec();
@@ -153,7 +156,7 @@ TEST(WindowBuilderTest, ATableThatPlacesAControlNowhereIsRefused) {
   }
   WindowSpec cycle = FixtureWindowSpec();
   for (ControlSpec& row : cycle.controls) {
-    if (row.name == "画板1") row.parent = "画板2";
+    if (row.name == qs::control::画板1) row.parent = qs::control::画板2;
   }
   QWidget window;
   EXPECT_THROW(BuildControls(cycle, &window), std::invalid_argument) << "boards inside each other";

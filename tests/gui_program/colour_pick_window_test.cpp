@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app/gui/colour_pick_tool.h"
+#include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
 
 namespace qs::test {
@@ -13,7 +14,7 @@ namespace {
 
 class ColourPickWindowTest : public ProgramWindowsTest {
  protected:
-  QLabel* Icon() { return windows->MainWindow().ControlAs<QLabel>("图片框3"); }
+  QLabel* Icon() { return windows->MainWindow().ControlAs<QLabel>(control::图片框3); }
   void PressIcon() { QTest::mousePress(Icon(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
   void ReleaseIcon() { QTest::mouseRelease(Icon(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
   std::uint32_t IconColour() {
@@ -41,10 +42,10 @@ TEST_F(ColourPickWindowTest, APickFollowsThePointerOverTheStillAndEndsAtTheRelea
   EXPECT_EQ(still->size(), QSize(1920, 1080));
   ASSERT_NE(windows->MagnifierWindow(), nullptr);
 
-  EXPECT_TRUE(PumpUntil([&] { return Controls().Text("编辑框_找色触发条件") == "350,150|05A0FF"; }))
-      << Controls().Text("编辑框_找色触发条件");
-  EXPECT_EQ(Controls().Text("编辑框_坐标X"), "350");
-  EXPECT_EQ(Controls().Text("编辑框_测试Y"), "150");
+  EXPECT_TRUE(PumpUntil([&] { return Controls().Text(control::编辑框_找色触发条件) == "350,150|05A0FF"; }))
+      << Controls().Text(control::编辑框_找色触发条件);
+  EXPECT_EQ(Controls().Text(control::编辑框_坐标X), "350");
+  EXPECT_EQ(Controls().Text(control::编辑框_测试Y), "150");
   EXPECT_EQ(IconColour(), 0x05A0FFu);
   EXPECT_EQ(program->Env().bound_window.load(), window) << "the handle survives the pick";
 
@@ -52,7 +53,7 @@ TEST_F(ColourPickWindowTest, APickFollowsThePointerOverTheStillAndEndsAtTheRelea
   EXPECT_FALSE(picker.Active());
   EXPECT_EQ(picker.Still(), nullptr);
   EXPECT_EQ(windows->MagnifierWindow(), nullptr);
-  EXPECT_EQ(Controls().Text("时钟_找色"), "0");
+  EXPECT_EQ(Controls().Text(control::时钟_找色), "0");
   EXPECT_NE(IconColour(), 0x05A0FFu) << "the icon shows the target again";
 }
 
@@ -69,11 +70,11 @@ TEST_F(ColourPickWindowTest, WindowCoordinatesWithoutAPickedWindowSaySoAndOpenNo
   EXPECT_EQ(windows->MagnifierWindow(), nullptr);
 
   // Screen coordinates need no window.
-  Controls().SetSelectedIndex("组合框_找色坐标类型", 1);
+  Controls().SetSelectedIndex(control::组合框_找色坐标类型, 1);
   desktop->SetPointer({130, 140});
   PressIcon();
-  EXPECT_TRUE(PumpUntil([&] { return Controls().Text("编辑框_找色触发条件") == "130,140|FFFFFF"; }))
-      << Controls().Text("编辑框_找色触发条件");
+  EXPECT_TRUE(PumpUntil([&] { return Controls().Text(control::编辑框_找色触发条件) == "130,140|FFFFFF"; }))
+      << Controls().Text(control::编辑框_找色触发条件);
   ReleaseIcon();
 }
 

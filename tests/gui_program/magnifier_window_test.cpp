@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "app/gui/canvas.h"
+#include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
 
 namespace qs::test {
@@ -20,12 +21,12 @@ class MagnifierWindowTest : public ProgramWindowsTest {
   void ClickMagnifierButton() {
     ControlWindow* tool = windows->Companion("截图工具");
     ASSERT_NE(tool, nullptr);
-    auto* button = tool->ControlAs<QAbstractButton>("按钮_放大镜");
+    auto* button = tool->ControlAs<QAbstractButton>(control::按钮_放大镜);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
   }
   QString MagnifierButtonText() {
-    return windows->Companion("截图工具")->ControlAs<QAbstractButton>("按钮_放大镜")->text();
+    return windows->Companion("截图工具")->ControlAs<QAbstractButton>(control::按钮_放大镜)->text();
   }
 };
 
@@ -33,7 +34,7 @@ TEST_F(MagnifierWindowTest, OpensFromTheScreenshotToolTakesTheArrowsAndGivesThem
   Start();
   desktop->FillRect(window, 0, 0, 400, 300, 0x05A0FF);
   desktop->SetPointer({300, 250});
-  Click("按钮_截图");
+  Click(control::按钮_截图);
   ASSERT_NE(windows->Companion("截图工具"), nullptr);
   EXPECT_EQ(MagnifierButtonText(), "打开放大镜");
 
@@ -42,11 +43,11 @@ TEST_F(MagnifierWindowTest, OpensFromTheScreenshotToolTakesTheArrowsAndGivesThem
   ASSERT_NE(magnifier, nullptr);
   EXPECT_TRUE(magnifier->isVisible());
   EXPECT_EQ(MagnifierButtonText(), "关闭放大镜");
-  auto* label = magnifier->ControlAs<QLabel>("标签_坐标2");
+  auto* label = magnifier->ControlAs<QLabel>(control::标签_坐标2);
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return label->text() == "屏幕坐标:300,250"; }));
-  EXPECT_EQ(magnifier->ControlAs<QLabel>("标签_当前颜色")->text(), "颜色:05A0FF");
-  auto* view = magnifier->ControlAs<Canvas>("画板_放大");
+  EXPECT_EQ(magnifier->ControlAs<QLabel>(control::标签_当前颜色)->text(), "颜色:05A0FF");
+  auto* view = magnifier->ControlAs<Canvas>(control::画板_放大);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->Picture().size(), QSize(200, 200));
   EXPECT_EQ(view->Picture().pixelColor(0, 0).rgb() & 0xFFFFFF, 0x05A0FFu);
@@ -68,17 +69,17 @@ TEST_F(MagnifierWindowTest, OpensFromTheScreenshotToolTakesTheArrowsAndGivesThem
   EXPECT_EQ(windows->MagnifierWindow(), nullptr);
   // The closed window is deleted later; a tick of its timer before then reaches nothing.
   ASSERT_FALSE(closed.isNull());
-  emit closed->timerTick(closed->objectName(), "时钟1");
+  emit closed->timerTick(closed->objectName(), control::时钟1);
   EXPECT_EQ(MagnifierButtonText(), "打开放大镜");
   EXPECT_FALSE(desktop->PressHotkey(kHotkeyNoModifier, kLeft)) << "the arrows are given back";
   EXPECT_TRUE(Press(kHotkeyCtrl, kF9)) << "the user's hotkeys still work";
-  EXPECT_EQ(Controls().Text("标签_状态"), "  程序已停止");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  程序已停止");
 }
 
 TEST_F(MagnifierWindowTest, ACaptureOrClosingTheScreenshotToolClosesTheMagnifier) {
   constexpr int kOne = 0x31;
   Start();
-  Click("按钮_截图");
+  Click(control::按钮_截图);
   ClickMagnifierButton();
   ASSERT_NE(windows->MagnifierWindow(), nullptr);
   ASSERT_TRUE(Press(kHotkeyCtrl, kOne));  // the capture's hotkey: the still must not show it

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
 #include "support/busy_corner.h"
 
@@ -20,14 +21,14 @@ TEST_F(ProgramWindowsTest, ModeDetectionGreysItsButtonUntilItEndsAndShowsTheRefe
   PaintBusyCorner(*desktop, window, 400, 300);
   program->ModeDetection().SetSettlingDelay(50ms);
   program->Env().bound_window.store(window);  // as a pick leaves it
-  auto* button = windows->MainWindow().ControlAs<QAbstractButton>("按钮_自动图色模式");
-  auto* box = windows->MainWindow().ControlAs<QLabel>("图片框_测试");
+  auto* button = windows->MainWindow().ControlAs<QAbstractButton>(control::按钮_自动图色模式);
+  auto* box = windows->MainWindow().ControlAs<QLabel>(control::图片框_测试);
   ASSERT_NE(button, nullptr);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(button->isEnabled());
 
   BoxCloser closer;
-  Click("按钮_自动图色模式");
+  Click(control::按钮_自动图色模式);
   EXPECT_EQ(windows->MainWindow().cursor().shape(), Qt::BusyCursor) << "it shows it is working";
   bool enabled_while_running = false;
   ASSERT_TRUE(PumpUntil([&] {
@@ -41,7 +42,7 @@ TEST_F(ProgramWindowsTest, ModeDetectionGreysItsButtonUntilItEndsAndShowsTheRefe
   ASSERT_TRUE(PumpUntil([&] { return windows->MainWindow().cursor().shape() == Qt::ArrowCursor; }));
   EXPECT_EQ(box->pixmap().size(), QSize(35, 35));
   EXPECT_EQ(desktop->BoundWindow(), 0u);
-  EXPECT_TRUE(Controls().Enabled("按钮_绑定"));
+  EXPECT_TRUE(Controls().Enabled(control::按钮_绑定));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
 
 namespace qs::test {
@@ -18,15 +19,15 @@ TEST_F(ProgramWindowsTest, ModeTestGreysItsButtonUntilItEndsAndShowsTheCapturedS
   // Long enough for the event loop to turn often meanwhile, however slow the build.
   program->TestModes().SetSettlingDelay(400ms);
   program->BindWindow(window);
-  Controls().SetText("编辑框_测试X", "100");  // the whole square inside the window
-  Controls().SetText("编辑框_测试Y", "100");
-  auto* button = windows->MainWindow().ControlAs<QAbstractButton>("按钮_测试");
-  auto* box = windows->MainWindow().ControlAs<QLabel>("图片框_测试");
+  Controls().SetText(control::编辑框_测试X, "100");  // the whole square inside the window
+  Controls().SetText(control::编辑框_测试Y, "100");
+  auto* button = windows->MainWindow().ControlAs<QAbstractButton>(control::按钮_测试);
+  auto* box = windows->MainWindow().ControlAs<QLabel>(control::图片框_测试);
   ASSERT_NE(button, nullptr);
   ASSERT_NE(box, nullptr);
 
   BoxCloser closer;
-  Click("按钮_测试");
+  Click(control::按钮_测试);
   bool enabled_while_running = false;
   int turns_while_running = 0;  // the event loop went on while the test waited on its thread
   ASSERT_TRUE(PumpUntil([&] {
@@ -46,10 +47,10 @@ TEST_F(ProgramWindowsTest, ModeTestGreysItsButtonUntilItEndsAndShowsTheCapturedS
 TEST_F(ProgramWindowsTest, ModeTestWithoutABindingAsksForOne) {
   Start();
   program->TestPicture().Show(Image(50, 50, 0x00FF00));
-  auto* box = windows->MainWindow().ControlAs<QLabel>("图片框_测试");
+  auto* box = windows->MainWindow().ControlAs<QLabel>(control::图片框_测试);
   ASSERT_NE(box, nullptr);
   BoxCloser closer;
-  Click("按钮_测试");
+  Click(control::按钮_测试);
   ASSERT_TRUE(PumpUntil([&] { return !closer.texts.empty(); }));
   EXPECT_EQ(closer.texts, std::vector<QString>{"先绑定游戏窗口"});
   EXPECT_TRUE(box->pixmap().isNull()) << "the picture was emptied";

@@ -21,6 +21,7 @@
 #include "app/gui/qt_message_boxes.h"
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "support/temp_dir.h"
 
@@ -108,7 +109,7 @@ class ProgramWindowsTest : public ::testing::Test {
   }
   ControlModel& Controls() { return program->Controls(); }
   std::string LogBoxText() {
-    auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>("编辑框_日志");
+    auto* box = windows->DebugWindow()->ControlAs<QPlainTextEdit>(control::编辑框_日志);
     return box ? box->toPlainText().toStdString() : "(no log box)";
   }
 

@@ -25,6 +25,7 @@
 #include "app/gui/termination_signals.h"
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/ini_file.h"
 #include "core/text_encoding.h"
 #include "gui_program/program_windows_fixture.h"
@@ -48,12 +49,13 @@ TEST_F(ProgramWindowsTest, StartUpLoadsTheSettingsSetsTheDefaultsAndOpensTheDebu
   std::ofstream(data.Path() / "config.ini", std::ios::binary)
       << Utf8ToGb18030("[鼠标模式]\r\n模式=9\r\n[相似度]\r\n找色相似度=0.7\r\n[坐标偏移]\r\nX=甲乙\r\n");
   Start();
-  EXPECT_EQ(Controls().Text("标签_状态"), std::string("     欢迎使用青梭! 网站地址:") + ProgramWindows::kHomePage);
-  EXPECT_EQ(Controls().SelectedIndex("组合框_鼠标模式"), 0) << "an index past the items selects the first";
-  EXPECT_EQ(Controls().Text("编辑框_找色相似度"), "0.7");
-  EXPECT_EQ(Controls().Text("编辑框_偏移X"), "甲乙");
-  EXPECT_EQ(Controls().SelectedIndex("组合框_测试键盘操作"), 8);
-  EXPECT_EQ(Controls().SelectedIndex("组合框_找色坐标类型"), 0);
+  EXPECT_EQ(Controls().Text(control::标签_状态),
+            std::string("     欢迎使用青梭! 网站地址:") + ProgramWindows::kHomePage);
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_鼠标模式), 0) << "an index past the items selects the first";
+  EXPECT_EQ(Controls().Text(control::编辑框_找色相似度), "0.7");
+  EXPECT_EQ(Controls().Text(control::编辑框_偏移X), "甲乙");
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_测试键盘操作), 8);
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_找色坐标类型), 0);
   EXPECT_TRUE(windows->MainWindow().isVisible());
   EXPECT_EQ(windows->MainWindow().windowTitle(), "青梭1.173 免费版");
   ASSERT_NE(windows->DebugWindow(), nullptr);
@@ -84,11 +86,11 @@ TEST_F(ProgramWindowsTest, TheDebugButtonClosesAndReopensTheWindowAndTheLogGoesW
   Start();
   program->Env().log.LogLine("早");
   ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("早") != std::string::npos; }));
-  Click("按钮1");
+  Click(control::按钮1);
   EXPECT_EQ(windows->DebugWindow(), nullptr);
   EXPECT_FALSE(program->Env().log.IsOpen());
   program->Env().log.LogLine("关着");  // dropped: nobody can see it
-  Click("按钮1");
+  Click(control::按钮1);
   ASSERT_NE(windows->DebugWindow(), nullptr);
   ExpectBeside(windows->MainWindow(), *windows->DebugWindow());
   program->Env().log.LogLine("又开");
@@ -99,24 +101,24 @@ TEST_F(ProgramWindowsTest, TheDebugButtonClosesAndReopensTheWindowAndTheLogGoesW
 
 TEST_F(ProgramWindowsTest, SaveWritesTheSettingsAndAFailedSaveSaysWhy) {
   Start();
-  Controls().SetText("编辑框_找色相似度", "0.75");
+  Controls().SetText(control::编辑框_找色相似度, "0.75");
   Controls().SetChecked("选择框_找色条件1", true);
-  Click("按钮_保存");
+  Click(control::按钮_保存);
   const auto config = data.Path() / "config.ini";
   EXPECT_EQ(ReadIniValue(config, "相似度", "找色相似度"), std::optional<std::string>("0.75"));
   EXPECT_EQ(ReadIniValue(config, "找色操作1", "启动条件"), std::optional<std::string>("0"));
   std::ifstream in(config, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(Utf8ToGb18030("[相似度]\r\n")), std::string::npos) << "GB18030 with CR LF";
-  EXPECT_EQ(Controls().Text("标签_状态"), "  设置已保存");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  设置已保存");
 
   std::filesystem::remove(config);
   std::filesystem::create_directory(config);  // nothing can be written there, not even by root
   BoxCloser closer;
-  Click("按钮_保存");
+  Click(control::按钮_保存);
   ASSERT_EQ(closer.texts.size(), 1u);
   EXPECT_TRUE(closer.texts[0].startsWith("设置没有保存")) << closer.texts[0].toStdString();
-  EXPECT_EQ(Controls().Text("标签_状态"), "  设置没有保存");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  设置没有保存");
 }
 
 TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInTheDebugWindow) {
@@ -124,15 +126,15 @@ TEST_F(ProgramWindowsTest, AnImportedScriptRunsFromTheStartButtonWithItsLogInThe
   const auto script = data.Path() / "脚本" / "跑.txt";
   ASSERT_TRUE(WriteScriptFile(script, {"文本:你好", "", "延时:10"}));
   ChooseInNextFileDialog(QString::fromStdString(script.string()));
-  Click("按钮_导入脚本");
+  Click(control::按钮_导入脚本);
   EXPECT_EQ(program->Env().lists.main.LineTexts(), (std::vector<std::string>{"文本:你好", "延时:10"}));
 
   program->BindWindow(window);
-  Click("单选框_循环次");
-  EXPECT_EQ(Controls().Text("编辑框_循环次"), "1");
-  Click("按钮_脚本开始停止");
-  ASSERT_TRUE(PumpUntil([&] { return Controls().Text("标签_状态") == "  脚本结束"; }));
-  EXPECT_EQ(Controls().Text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)");
+  Click(control::单选框_循环次);
+  EXPECT_EQ(Controls().Text(control::编辑框_循环次), "1");
+  Click(control::按钮_脚本开始停止);
+  ASSERT_TRUE(PumpUntil([&] { return Controls().Text(control::标签_状态) == "  脚本结束"; }));
+  EXPECT_EQ(Controls().Text(control::按钮_脚本开始停止), "执行脚本(Ctrl+F10)");
   ASSERT_TRUE(PumpUntil([&] { return LogBoxText().find("执行脚本完成") != std::string::npos; }));
   const std::string log = LogBoxText();
   EXPECT_NE(log.find("执行主脚本"), std::string::npos) << log;
@@ -147,7 +149,7 @@ TEST_F(ProgramWindowsTest, SingleStepRunsTheChosenRowAndSaysSoInABalloon) {
   editor.SetLines({"延时:1", "延时:2"});
   {
     BoxCloser closer;
-    Click("按钮_单步调试");
+    Click(control::按钮_单步调试);
     ASSERT_EQ(closer.texts.size(), 1u);
     EXPECT_EQ(closer.texts[0], "你没有绑定窗口,请先绑定游戏窗口");
   }
@@ -155,11 +157,11 @@ TEST_F(ProgramWindowsTest, SingleStepRunsTheChosenRowAndSaysSoInABalloon) {
   EXPECT_EQ(editor.SelectedRow(), -1) << "nothing ran";
 
   program->BindWindow(window);
-  Click("按钮_单步调试");
+  Click(control::按钮_单步调试);
   ASSERT_TRUE(PumpUntil([&] { return editor.SelectedRow() == 1; })) << "row 0 ran, row 1 is next";
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), "已执行选中的一行; 再按一次执行下一行");
-  Click("按钮_单步调试");
+  Click(control::按钮_单步调试);
   ASSERT_TRUE(PumpUntil([&] { return editor.SelectedRow() == 0; })) << "after the last row the first is next";
 }
 
@@ -167,7 +169,7 @@ TEST_F(ProgramWindowsTest, ACancelledImportChangesNothing) {
   Start();
   program->Env().lists.main.SetLines({"延时:1"});
   OnNextFileDialog([](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
-  Click("按钮_导入脚本");
+  Click(control::按钮_导入脚本);
   EXPECT_EQ(program->Env().lists.main.LineTexts(), (std::vector<std::string>{"延时:1"}));
 }
 
@@ -175,11 +177,11 @@ TEST_F(ProgramWindowsTest, ACancelledImportChangesNothing) {
 TEST_F(ProgramWindowsTest, AModeChosenByTheUserUnbindsAModeSetByTheProgramDoesNot) {
   Start();
   program->BindWindow(window);
-  Controls().SetSelectedIndex("组合框_鼠标模式", 1);
+  Controls().SetSelectedIndex(control::组合框_鼠标模式, 1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(program->Env().WindowBound());
 
-  auto* text_mode = windows->MainWindow().ControlAs<QComboBox>("组合框_文本模式");
+  auto* text_mode = windows->MainWindow().ControlAs<QComboBox>(control::组合框_文本模式);
   ASSERT_NE(text_mode, nullptr);
   BoxCloser closer;
   text_mode->setCurrentIndex(2);
@@ -187,16 +189,16 @@ TEST_F(ProgramWindowsTest, AModeChosenByTheUserUnbindsAModeSetByTheProgramDoesNo
   EXPECT_FALSE(program->Env().WindowBound());
   ASSERT_EQ(closer.texts.size(), 1u);
   EXPECT_EQ(closer.texts[0], "选择此模式时，键盘和鼠标模式都必须选择前台模式一!");
-  EXPECT_EQ(Controls().SelectedIndex("组合框_鼠标模式"), 0);
-  EXPECT_EQ(Controls().SelectedIndex("组合框_键盘模式"), 0);
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_鼠标模式), 0);
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_键盘模式), 0);
 }
 
 TEST_F(ProgramWindowsTest, ShutDownStopsARunningScriptAndLetsGoOfWhatItHolds) {
   Start();
   program->BindWindow(window);
   program->Env().lists.main.SetLines({"键盘:Ctrl|按住", "延时:60000"});
-  Click("单选框_无限循环");
-  Click("按钮_脚本开始停止");
+  Click(control::单选框_无限循环);
+  Click(control::按钮_脚本开始停止);
   ASSERT_TRUE(PumpUntil([&] { return desktop->HeldKeys().count(0x11) == 1; }));
   bool finished = false;
   QObject::connect(windows.get(), &ProgramWindows::finished, [&finished] { finished = true; });
@@ -204,21 +206,21 @@ TEST_F(ProgramWindowsTest, ShutDownStopsARunningScriptAndLetsGoOfWhatItHolds) {
   EXPECT_TRUE(finished);
   EXPECT_FALSE(program->Scripts().MainRunActive());
   EXPECT_TRUE(desktop->HeldKeys().empty());
-  EXPECT_EQ(Controls().Text("标签_状态"), "  程序已停止");
-  EXPECT_TRUE(Controls().Enabled("按钮_绑定"));
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  程序已停止");
+  EXPECT_TRUE(Controls().Enabled(control::按钮_绑定));
 }
 
 TEST_F(ProgramWindowsTest, DraggingTheTargetIconPicksTheWindowUnderThePointerForTheBindButton) {
   Start();
   ControlWindow& main_window = windows->MainWindow();
   desktop->SetPointer({150, 150});
-  emit main_window.leftButton("主窗口", "图片框1", true);  // as the box reports a press
-  ASSERT_TRUE(PumpUntil([&] { return Controls().Text("标签_窗口句柄") == std::to_string(window); }));
-  EXPECT_EQ(Controls().Text("标签_状态"), "  窗口句柄:" + std::to_string(window) + " 窗口标题:目标");
-  emit main_window.leftButton("主窗口", "图片框1", false);
+  emit main_window.leftButton("主窗口", control::图片框1, true);  // as the box reports a press
+  ASSERT_TRUE(PumpUntil([&] { return Controls().Text(control::标签_窗口句柄) == std::to_string(window); }));
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  窗口句柄:" + std::to_string(window) + " 窗口标题:目标");
+  emit main_window.leftButton("主窗口", control::图片框1, false);
   EXPECT_EQ(program->Env().bound_window.load(), window);
   EXPECT_TRUE(desktop->FramedWindows().empty());
-  Click("按钮_绑定");
+  Click(control::按钮_绑定);
   EXPECT_TRUE(program->Env().WindowBound());
   EXPECT_EQ(desktop->BoundWindow(), window);
 }
@@ -232,14 +234,14 @@ TEST_F(ProgramWindowsTest, WhatAnAssistiveToolDoesActsAsTheUsersOwnAct) {
   EXPECT_TRUE(Controls().Checked("选择框_找色条件1"));
   main_window.ControlAs<QLineEdit>("编辑框_找色脚本名1")->setText("打怪.txt");
   EXPECT_EQ(Controls().Text("编辑框_找色脚本名1"), "打怪.txt");
-  main_window.ControlAs<QAbstractButton>("单选框_循环秒")->toggle();
-  EXPECT_TRUE(Controls().Checked("单选框_循环秒"));
-  EXPECT_EQ(Controls().Text("编辑框_循环秒"), "60") << "the loop-time click ran once";
-  Controls().SetText("编辑框_循环秒", "30");
+  main_window.ControlAs<QAbstractButton>(control::单选框_循环秒)->toggle();
+  EXPECT_TRUE(Controls().Checked(control::单选框_循环秒));
+  EXPECT_EQ(Controls().Text(control::编辑框_循环秒), "60") << "the loop-time click ran once";
+  Controls().SetText(control::编辑框_循环秒, "30");
   QCoreApplication::processEvents();  // the user's next act comes after the event loop turned
-  Click("单选框_循环秒");
-  EXPECT_EQ(Controls().Text("编辑框_循环秒"), "60") << "a click on the ticked one runs it again";
-  EXPECT_TRUE(Controls().Checked("单选框_循环秒"));
+  Click(control::单选框_循环秒);
+  EXPECT_EQ(Controls().Text(control::编辑框_循环秒), "60") << "a click on the ticked one runs it again";
+  EXPECT_TRUE(Controls().Checked(control::单选框_循环秒));
 }
 
 TEST(TerminationSignalsTest, EachSignalArrivesOnceOnTheGuiThread) {

@@ -13,6 +13,7 @@
 #include "app/gui/screen_tools.h"
 #include "app/gui/selection_frame_view.h"
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
 
 namespace qs::test {
@@ -36,7 +37,7 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
     // A red mark on the target, (10, 20) inside its client area at (100, 100).
     desktop->FillRect(window, 10, 20, 30, 15, 0xFF0000);
     Start();
-    Click("按钮_截图");
+    Click(control::按钮_截图);
     tool = windows->Companion("截图工具");
     ASSERT_NE(tool, nullptr);
   }
@@ -48,7 +49,7 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
   }
   QWidget* Board() {
     SelectionFrameView* frame = windows->Screenshots()->Frame();
-    return frame ? frame->findChild<QWidget*>("画板1") : nullptr;
+    return frame ? frame->findChild<QWidget*>(control::画板1) : nullptr;
   }
   static void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -86,7 +87,7 @@ class ScreenshotToolWindowTest : public ProgramWindowsTest {
 };
 
 TEST_F(ScreenshotToolWindowTest, TheStillCoversTheScreenOutsideTheWindowManagerAndADoubleClickTakesTheRectangle) {
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   SelectionFrameView* frame = windows->Screenshots()->Frame();
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
@@ -102,22 +103,22 @@ TEST_F(ScreenshotToolWindowTest, TheStillCoversTheScreenOutsideTheWindowManagerA
   EXPECT_EQ(Captured().picture.pixels, desktop->CaptureScreen(ScreenRect{109, 119, 32, 17}).pixels);
   EXPECT_EQ(Captured().picture.At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(Captured().picture.At(1, 1), 0xFF0000u);
-  EXPECT_EQ(tool->ControlAs<QWidget>("画板2")->size(), QSize(32, 17));
-  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "109,119,141,136") << "screen points, left and top first";
+  EXPECT_EQ(tool->ControlAs<QWidget>(control::画板2)->size(), QSize(32, 17));
+  EXPECT_EQ(ToolControls().Text(control::编辑框_范围), "109,119,141,136") << "screen points, left and top first";
 }
 
 TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinates) {
   program->BindWindow(window);
   ASSERT_TRUE(program->Env().WindowBound());
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   DragAndAccept({110, 120}, {150, 160});
-  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,50,60");
+  EXPECT_EQ(ToolControls().Text(control::编辑框_范围), "10,20,50,60");
   EXPECT_EQ(Captured().picture.pixels, desktop->CaptureScreen(ScreenRect{110, 120, 40, 40}).pixels)
       << "the picture is what the screen showed";
 
   // The next capture starts on the right edge's handle of that rectangle and moves it 20 pixels
   // out: the range is the rectangle taken, not the points of the drag.
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   QWidget* board = Board();
   ASSERT_NE(board, nullptr);
   const QPoint handle(150, 140), moved(170, 140), inside(130, 140);
@@ -126,16 +127,16 @@ TEST_F(ScreenshotToolWindowTest, WithABoundWindowTheRangeIsInItsClientCoordinate
   Mouse(board, QEvent::MouseButtonRelease, moved, Qt::LeftButton, Qt::NoButton);
   DoubleClick(board, inside);
   EXPECT_EQ(Captured().picture.width, 60);
-  EXPECT_EQ(ToolControls().Text("编辑框_范围"), "10,20,70,60");
+  EXPECT_EQ(ToolControls().Text(control::编辑框_范围), "10,20,70,60");
 }
 
 TEST_F(ScreenshotToolWindowTest, EscapeOrTheRightButtonKeepsThePreviousCaptureAndAnEmptyRectangleIsNoCapture) {
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   DragAndAccept({100, 100}, {150, 130});
   const Image first = Captured().picture;
   ASSERT_EQ(first.width, 50);
 
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   ASSERT_NE(Board(), nullptr);
   Mouse(Board(), QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
   Mouse(Board(), QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::LeftButton);
@@ -143,12 +144,12 @@ TEST_F(ScreenshotToolWindowTest, EscapeOrTheRightButtonKeepsThePreviousCaptureAn
   ASSERT_TRUE(PumpUntil([&] { return windows->Screenshots()->Frame() == nullptr; }));
   EXPECT_EQ(Captured().picture.pixels, first.pixels);
 
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   Mouse(Board(), QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
   ASSERT_TRUE(PumpUntil([&] { return windows->Screenshots()->Frame() == nullptr; }));
   EXPECT_EQ(Captured().picture.pixels, first.pixels);
 
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   DragAndAccept({200, 200}, {200, 260});  // no width
   EXPECT_NE(windows->Screenshots()->Frame(), nullptr) << "still open for another try";
   EXPECT_EQ(Captured().picture.pixels, first.pixels);
@@ -156,29 +157,30 @@ TEST_F(ScreenshotToolWindowTest, EscapeOrTheRightButtonKeepsThePreviousCaptureAn
 }
 
 TEST_F(ScreenshotToolWindowTest, ThePicturesAreSavedUnderANameAndABadNameWritesNothing) {
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   DragAndAccept({110, 120}, {140, 135});
   const auto folder = data.Path() / "图片";
 
-  tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("../外");
-  EXPECT_EQ(PressAndAnswer("按钮_保存图片"), std::vector<std::string>{ScreenshotTool::kBadName});
+  tool->ControlAs<QLineEdit>(control::编辑框_图片名称)->setText("../外");
+  EXPECT_EQ(PressAndAnswer(control::按钮_保存图片), std::vector<std::string>{ScreenshotTool::kBadName});
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "外.bmp"));
 
-  tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("红");
-  EXPECT_EQ(PressAndAnswer("按钮_保存图片"), std::vector<std::string>{"红.bmp 图片文件已经成功保存在图片文件夹里"});
+  tool->ControlAs<QLineEdit>(control::编辑框_图片名称)->setText("红");
+  EXPECT_EQ(PressAndAnswer(control::按钮_保存图片),
+            std::vector<std::string>{"红.bmp 图片文件已经成功保存在图片文件夹里"});
   const auto saved = ReadBmpFile(folder / "红.bmp");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->pixels, Captured().picture.pixels);
 
   // A click on the shown capture keeps its red on the green board.
-  QTest::mouseClick(tool->ControlAs<QWidget>("画板2"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-  ASSERT_TRUE(PumpUntil([&] { return ToolControls().Text("标签_制作透明图片进度") == "已完成:100%"; }));
-  EXPECT_FALSE(ToolControls().Visible("透明标签_透明图片提示"));
-  EXPECT_EQ(tool->ControlAs<QWidget>("画板3")->size(), QSize(33, 18));
-  tool->ControlAs<QLineEdit>("编辑框_图片名称")->setText("透明红");
+  QTest::mouseClick(tool->ControlAs<QWidget>(control::画板2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_TRUE(PumpUntil([&] { return ToolControls().Text(control::标签_制作透明图片进度) == "已完成:100%"; }));
+  EXPECT_FALSE(ToolControls().Visible(control::透明标签_透明图片提示));
+  EXPECT_EQ(tool->ControlAs<QWidget>(control::画板3)->size(), QSize(33, 18));
+  tool->ControlAs<QLineEdit>(control::编辑框_图片名称)->setText("透明红");
   windows->Screenshots()->Tool().WaitForMaker();
-  EXPECT_EQ(PressAndAnswer("按钮_保存图片1"),
+  EXPECT_EQ(PressAndAnswer(control::按钮_保存图片1),
             std::vector<std::string>{"透明红.bmp 透明图片文件已经成功保存在图片文件夹里"});
   const auto transparent = ReadBmpFile(folder / "透明红.bmp");
   ASSERT_TRUE(transparent);
@@ -207,14 +209,14 @@ TEST_F(ScreenshotToolWindowTest, CtrlOneCapturesOnlyWhileTheToolIsOpen) {
 
 TEST_F(ScreenshotToolWindowTest, EditingOpensACopyOfTheCaptureWithTheDesktopsOpenerAndRemovesItLater) {
   OpenedFiles opened;
-  EXPECT_EQ(PressAndAnswer("按钮_图片编辑"), std::vector<std::string>{ScreenshotTool::kNoCapture});
+  EXPECT_EQ(PressAndAnswer(control::按钮_图片编辑), std::vector<std::string>{ScreenshotTool::kNoCapture});
   EXPECT_TRUE(opened.urls.empty());
 
-  Press("按钮_截图");
+  Press(control::按钮_截图);
   DragAndAccept({105, 115}, {150, 140});
   const auto folder = data.Path() / "图片";
   std::ofstream(folder / "青梭图片.bmp") << "the user's own";
-  Press("按钮_图片编辑");
+  Press(control::按钮_图片编辑);
   ASSERT_EQ(opened.urls.size(), 1u);
   ASSERT_TRUE(opened.urls[0].isLocalFile());
   const std::filesystem::path copy = opened.urls[0].toLocalFile().toStdString();

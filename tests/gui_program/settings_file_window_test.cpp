@@ -10,6 +10,7 @@
 
 #include "app/gui/program_windows.h"
 #include "app/program/program.h"
+#include "core/control_names.h"
 #include "core/file_io.h"
 #include "core/ini_file.h"
 #include "gui_program/program_windows_fixture.h"
@@ -27,24 +28,24 @@ TEST_F(ProgramWindowsTest, AConfigIniThatWasNotReadIsReplacedOnlyAfterTheUserSay
   while (huge.size() <= kMaxIniFileBytes) huge += "[鼠标模式]\r\n模式=2\r\n";
   Put(config, huge);
   Start();
-  EXPECT_EQ(Controls().Text("标签_状态"), "  config.ini没有读入(文件大于1 MiB),使用默认设置");
-  EXPECT_EQ(Controls().SelectedIndex("组合框_鼠标模式"), 0) << "the defaults, not the file";
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  config.ini没有读入(文件大于1 MiB),使用默认设置");
+  EXPECT_EQ(Controls().SelectedIndex(control::组合框_鼠标模式), 0) << "the defaults, not the file";
 
-  Controls().SetSelectedIndex("组合框_鼠标模式", 1);
+  Controls().SetSelectedIndex(control::组合框_鼠标模式, 1);
   {
     BoxCloser no(QMessageBox::No);
-    Click("按钮_保存");
+    Click(control::按钮_保存);
     ASSERT_EQ(no.texts.size(), 1u);
     EXPECT_TRUE(no.texts[0].startsWith("config.ini没有读入(文件大于1 MiB)")) << no.texts[0].toStdString();
   }
   EXPECT_TRUE(ReadFileBytes(config) == huge) << "kept as it was";
-  EXPECT_EQ(Controls().Text("标签_状态"), "  设置没有保存");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  设置没有保存");
   {
     BoxCloser yes(QMessageBox::Yes);
-    Click("按钮_保存");
+    Click(control::按钮_保存);
     ASSERT_EQ(yes.texts.size(), 1u);
   }
-  EXPECT_EQ(Controls().Text("标签_状态"), "  设置已保存");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  设置已保存");
   EXPECT_EQ(ReadIniValue(config, "鼠标模式", "模式"), std::optional<std::string>("1"));
 }
 

@@ -19,6 +19,7 @@
 #include "app/program/program.h"
 #include "app/program/update_pages.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/text_encoding.h"
 #include "core/window_tables.h"
 #include "gui/hostile_pictures.h"
@@ -78,12 +79,12 @@ TEST_F(UpdateNoticeWindowsTest, TheNewsTakesTheBannersPlaceAndTheStatusNamesTheN
   server.Serve(kVersion, Gbk("<html>青梭 最新版本1.20 下载</html>"));
   Start();
   ASSERT_TRUE(WaitUntilFinished());
-  EXPECT_EQ(Controls().Text("标签_状态"), "  目前最新版本：1.20版");
-  EXPECT_FALSE(Controls().Visible("图片框_广告"));
-  EXPECT_TRUE(Controls().Visible("超文本浏览框_广告"));
-  EXPECT_TRUE(Widget("图片框_广告")->isHidden());
-  EXPECT_TRUE(Widget("超文本浏览框_广告")->isVisible());
-  auto* box = windows->MainWindow().ControlAs<QTextBrowser>("超文本浏览框_广告");
+  EXPECT_EQ(Controls().Text(control::标签_状态), "  目前最新版本：1.20版");
+  EXPECT_FALSE(Controls().Visible(control::图片框_广告));
+  EXPECT_TRUE(Controls().Visible(control::超文本浏览框_广告));
+  EXPECT_TRUE(Widget(control::图片框_广告)->isHidden());
+  EXPECT_TRUE(Widget(control::超文本浏览框_广告)->isVisible());
+  auto* box = windows->MainWindow().ControlAs<QTextBrowser>(control::超文本浏览框_广告);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->toPlainText().contains("青梭新闻 log1")) << box->toPlainText().toStdString();
   EXPECT_EQ(box->geometry(), QRect(2, 8, 280, 85)) << "in the banner's place";
@@ -100,8 +101,8 @@ TEST_F(UpdateNoticeWindowsTest, TheNewsShowsWithoutOpeningAnythingItNames) {
   server.Serve(kVersion, Gbk("最新版本1.20"));
   Start();
   ASSERT_TRUE(WaitUntilFinished());
-  ASSERT_TRUE(Controls().Visible("超文本浏览框_广告"));
-  auto* box = windows->MainWindow().ControlAs<QTextBrowser>("超文本浏览框_广告");
+  ASSERT_TRUE(Controls().Visible(control::超文本浏览框_广告));
+  auto* box = windows->MainWindow().ControlAs<QTextBrowser>(control::超文本浏览框_广告);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->toPlainText().contains("log1 pictures")) << box->toPlainText().toStdString();
   EXPECT_EQ(RedPixels(*box), 0);
@@ -136,12 +137,12 @@ TEST_F(UpdateNoticeWindowsTest, EachPageChangesTheWindowOnlyWhenItCarriesItsMark
     program.reset();
     Start(true, case_server.Root());
     ASSERT_TRUE(WaitUntilFinished());
-    EXPECT_EQ(Controls().Visible("超文本浏览框_广告"), c.news_shown);
-    EXPECT_EQ(Controls().Visible("图片框_广告"), !c.news_shown);
+    EXPECT_EQ(Controls().Visible(control::超文本浏览框_广告), c.news_shown);
+    EXPECT_EQ(Controls().Visible(control::图片框_广告), !c.news_shown);
     if (c.status.empty()) {
-      EXPECT_EQ(Controls().Text("标签_状态").rfind(kWelcomeStart, 0), 0u) << Controls().Text("标签_状态");
+      EXPECT_EQ(Controls().Text(control::标签_状态).rfind(kWelcomeStart, 0), 0u) << Controls().Text(control::标签_状态);
     } else {
-      EXPECT_EQ(Controls().Text("标签_状态"), c.status);
+      EXPECT_EQ(Controls().Text(control::标签_状态), c.status);
     }
     EXPECT_EQ(case_server.Requests(), (std::vector<QByteArray>{kNews, kVersion}));
   }
@@ -169,8 +170,8 @@ TEST_F(UpdateNoticeWindowsTest, NothingIsFetchedOnAFirstRunOrWhenTheVariableTurn
     EXPECT_EQ(Notice(), nullptr);
     QTest::qWait(300);  // a request would have reached the server by now
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_TRUE(Controls().Visible("图片框_广告"));
-    EXPECT_EQ(Controls().Text("标签_状态").rfind(kWelcomeStart, 0), 0u);
+    EXPECT_TRUE(Controls().Visible(control::图片框_广告));
+    EXPECT_EQ(Controls().Text(control::标签_状态).rfind(kWelcomeStart, 0), 0u);
   }
 }
 
@@ -182,7 +183,7 @@ TEST_F(UpdateNoticeWindowsTest, AServerThatNeverAnswersHoldsUpNeitherTheWindowNo
   EXPECT_FALSE(Notice()->Finished());
   // The window works meanwhile: the debug button closes the debug window.
   ASSERT_NE(windows->DebugWindow(), nullptr);
-  QTest::mouseClick(windows->MainWindow().ControlAs<QAbstractButton>("按钮1"), Qt::LeftButton);
+  QTest::mouseClick(windows->MainWindow().ControlAs<QAbstractButton>(control::按钮1), Qt::LeftButton);
   EXPECT_EQ(windows->DebugWindow(), nullptr);
 
   QElapsedTimer timer;
@@ -203,7 +204,9 @@ class UpdateNoticeTest : public ::testing::Test {
     notice->Start();
     ASSERT_TRUE(QTest::qWaitFor([this] { return notice->Finished(); }, 15000));
   }
-  bool NewsShown() const { return controls.Visible("超文本浏览框_广告") && !controls.Visible("图片框_广告"); }
+  bool NewsShown() const {
+    return controls.Visible(control::超文本浏览框_广告) && !controls.Visible(control::图片框_广告);
+  }
 
   LocalHttpServer server;
   ControlModel controls{MainWindowSpec().id, MainWindowSpec().controls};
@@ -221,16 +224,16 @@ TEST_F(UpdateNoticeTest, APageOverTheSizeBoundIsDropped) {
   for (const Case& c : {Case{1000, true, true}, Case{1000, false, true}, Case{1001, true, false},
                         Case{1001, false, false}, Case{300 * 1024, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.size << " bytes, length " << (c.with_length ? "sent" : "not sent"));
-    controls.SetVisible("超文本浏览框_广告", false);
-    controls.SetVisible("图片框_广告", true);
-    controls.SetText("标签_状态", "");
+    controls.SetVisible(control::超文本浏览框_广告, false);
+    controls.SetVisible(control::图片框_广告, true);
+    controls.SetText(control::标签_状态, "");
     const QByteArray news = "log1" + QByteArray(c.size - 4, ' ');
     const QByteArray version = Gbk("最新版本1.20") + QByteArray(c.size - 12, ' ');
     server.Serve(kNews, news, c.with_length);
     server.Serve(kVersion, version, c.with_length);
     Run(limits);
     EXPECT_EQ(NewsShown(), c.kept);
-    EXPECT_EQ(controls.Text("标签_状态"), c.kept ? "  目前最新版本：1.20版" : "");
+    EXPECT_EQ(controls.Text(control::标签_状态), c.kept ? "  目前最新版本：1.20版" : "");
   }
 }
 
@@ -250,12 +253,12 @@ TEST_F(UpdateNoticeTest, APageKnownToBeTooBigIsDroppedAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    controls.SetText("标签_状态", "");
+    controls.SetText(control::标签_状态, "");
     server.ServeRaw(kNews, c.response, true);
     server.Serve(kVersion, Gbk("最新版本1.20"));
     Run(limits);
     EXPECT_FALSE(NewsShown());
-    EXPECT_EQ(controls.Text("标签_状态"), "  目前最新版本：1.20版");
+    EXPECT_EQ(controls.Text(control::标签_状态), "  目前最新版本：1.20版");
   }
 }
 
@@ -266,7 +269,7 @@ TEST_F(UpdateNoticeTest, ANewsPageThatNeverComesTimesOutAndTheVersionIsStillRead
   limits.timeout_ms = 300;
   Run(limits);
   EXPECT_FALSE(NewsShown());
-  EXPECT_EQ(controls.Text("标签_状态"), "  目前最新版本：1.20版");
+  EXPECT_EQ(controls.Text(control::标签_状态), "  目前最新版本：1.20版");
 }
 
 TEST_F(UpdateNoticeTest, RedirectsAreFollowedOnTheWebOnly) {
@@ -278,14 +281,14 @@ TEST_F(UpdateNoticeTest, RedirectsAreFollowedOnTheWebOnly) {
   server.Serve("/moved.htm", Gbk("最新版本1.30"));
   Run();
   EXPECT_FALSE(NewsShown());
-  EXPECT_EQ(controls.Text("标签_状态"), "  目前最新版本：1.30版");
+  EXPECT_EQ(controls.Text(control::标签_状态), "  目前最新版本：1.30版");
   EXPECT_EQ(server.Requests(), (std::vector<QByteArray>{kNews, kVersion, "/moved.htm"}));
 }
 
 TEST_F(UpdateNoticeTest, AStoppedNoticeChangesNothingMore) {
   server.Hang(kNews);
   server.Serve(kVersion, Gbk("最新版本1.20"));
-  const std::string status = controls.Text("标签_状态");
+  const std::string status = controls.Text(control::标签_状态);
   notice = std::make_unique<UpdateNotice>(controls, server.Root());
   notice->Start();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !server.Requests().empty(); }, 10000));
@@ -293,7 +296,7 @@ TEST_F(UpdateNoticeTest, AStoppedNoticeChangesNothingMore) {
   EXPECT_TRUE(notice->Finished());
   QTest::qWait(200);
   EXPECT_EQ(server.Requests(), std::vector<QByteArray>{kNews});
-  EXPECT_EQ(controls.Text("标签_状态"), status);
+  EXPECT_EQ(controls.Text(control::标签_状态), status);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/gui/gui_hotkeys.h"
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "gui_program/program_windows_fixture.h"
 
@@ -260,9 +261,9 @@ TEST_P(StatusLineTest, KeepsTheBeginningAndTheEndOfItsText) {
   int id = 0;
   for (const auto& [modifiers, key] : GetParam().held_elsewhere) ASSERT_TRUE(other->Register(++id, modifiers, key));
   Start();
-  auto* status = windows->MainWindow().ControlAs<QLabel>("标签_状态");
+  auto* status = windows->MainWindow().ControlAs<QLabel>(qs::control::标签_状态);
   ASSERT_NE(status, nullptr);
-  const QString whole = QString::fromStdString(Controls().Text("标签_状态"));
+  const QString whole = QString::fromStdString(Controls().Text(qs::control::标签_状态));
   ASSERT_TRUE(whole.contains(GetParam().tail)) << whole.toStdString();
   const Drawn drawn = DrawnText(status);
   const QString shown = drawn.text.trimmed();

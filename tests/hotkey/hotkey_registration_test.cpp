@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/control_names.h"
 #include "hotkey/hotkey_fixture.h"
 
 namespace qs {
@@ -46,8 +47,8 @@ constexpr Combination kFallbackCombinations[] = {
 
 class HotkeyRegistration : public test::HotkeyTest {
  protected:
-  std::string Status() const { return main_.Text("标签_状态"); }
-  std::uint32_t StatusColour() const { return main_.Colour("标签_状态"); }
+  std::string Status() const { return main_.Text(qs::control::标签_状态); }
+  std::uint32_t StatusColour() const { return main_.Colour(qs::control::标签_状态); }
 
   CountingRegistry registry_{desktop_->CreateHotkeys()};
   std::vector<std::string> script_texts_;
@@ -58,11 +59,11 @@ TEST_F(HotkeyRegistration, AFreshConfigRegistersTheFallbacks) {
   EXPECT_EQ(hotkeys_.ColourMonitorText(), "Ctrl+F11");  // before the first registration
   hotkeys_.RegisterHotkeys(config_);                    // no file
 
-  EXPECT_EQ(main_.Text("按钮_全部停止"), "全停(Ctrl+F9)");
-  EXPECT_EQ(main_.Text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)");
-  EXPECT_EQ(main_.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
-  EXPECT_EQ(main_.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
-  EXPECT_EQ(main_.Text("按钮_单步调试"), "单步调试 (F10)");
+  EXPECT_EQ(main_.Text(qs::control::按钮_全部停止), "全停(Ctrl+F9)");
+  EXPECT_EQ(main_.Text(qs::control::按钮_脚本开始停止), "执行脚本(Ctrl+F10)");
+  EXPECT_EQ(main_.Text(qs::control::按钮_找色开始停止), "找色开始(Ctrl+F11)");
+  EXPECT_EQ(main_.Text(qs::control::按钮_找图开始停止), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(main_.Text(qs::control::按钮_单步调试), "单步调试 (F10)");
   EXPECT_EQ(script_texts_, std::vector<std::string>{"Ctrl+F10"});
   EXPECT_EQ(hotkeys_.ColourMonitorText(), "Ctrl+F11");
   EXPECT_EQ(hotkeys_.PictureMonitorText(), "Ctrl+F12");
@@ -90,15 +91,15 @@ TEST_F(HotkeyRegistration, CaptionsShowTheStoredHotkeys) {
     const char* caption;
   };
   const Case cases[] = {
-      {"[全停快捷键]\n功能键=2\n主键=f9\n", "按钮_全部停止", "全停Shift+F9"},  // Shift: no parentheses
-      {"[全停快捷键]\n功能键=3\n主键=x\n", "按钮_全部停止", "全停(Alt+X)"},
-      {"[全停快捷键]\n功能键=0\n主键=esc\n", "按钮_全部停止", "全停(ESC)"},
-      {"[全停快捷键]\n功能键=2\n主键=\n", "按钮_全部停止", "全停(Ctrl+F9)"},  // fallback, modifier too
-      {"[脚本快捷键]\n功能键=2\n主键=pgup\n", "按钮_脚本开始停止", "执行脚本(Shift+PGUP)"},
-      {"[找色快捷键]\n功能键=3\n主键=1\n", "按钮_找色开始停止", "找色开始(Alt+1)"},
-      {"[找图快捷键]\n功能键=0\n主键=\\\\\n", "按钮_找图开始停止", "找图开始(\\\\)"},
-      {"[单步脚本快捷键]\n功能键=1\n主键=a\n", "按钮_单步调试", "单步调试 (Ctrl+A)"},
-      {"[单步脚本快捷键]\n功能键=5\n主键=PageUp\n", "按钮_单步调试", "单步调试 (PAGEUP)"},
+      {"[全停快捷键]\n功能键=2\n主键=f9\n", qs::control::按钮_全部停止, "全停Shift+F9"},  // Shift: no parentheses
+      {"[全停快捷键]\n功能键=3\n主键=x\n", qs::control::按钮_全部停止, "全停(Alt+X)"},
+      {"[全停快捷键]\n功能键=0\n主键=esc\n", qs::control::按钮_全部停止, "全停(ESC)"},
+      {"[全停快捷键]\n功能键=2\n主键=\n", qs::control::按钮_全部停止, "全停(Ctrl+F9)"},  // fallback, modifier too
+      {"[脚本快捷键]\n功能键=2\n主键=pgup\n", qs::control::按钮_脚本开始停止, "执行脚本(Shift+PGUP)"},
+      {"[找色快捷键]\n功能键=3\n主键=1\n", qs::control::按钮_找色开始停止, "找色开始(Alt+1)"},
+      {"[找图快捷键]\n功能键=0\n主键=\\\\\n", qs::control::按钮_找图开始停止, "找图开始(\\\\)"},
+      {"[单步脚本快捷键]\n功能键=1\n主键=a\n", qs::control::按钮_单步调试, "单步调试 (Ctrl+A)"},
+      {"[单步脚本快捷键]\n功能键=5\n主键=PageUp\n", qs::control::按钮_单步调试, "单步调试 (PAGEUP)"},
   };
   for (const Case& c : cases) {
     Put(c.file);
@@ -133,7 +134,7 @@ TEST_F(HotkeyRegistration, FailuresAreNamedInTheStatusLine) {
   };
   for (const Case& c : cases) {
     Put(c.file);
-    main_.SetText("标签_状态", "");
+    main_.SetText(qs::control::标签_状态, "");
     hotkeys_.RegisterHotkeys(config_);
     EXPECT_EQ(Status(), c.status) << c.file;
     EXPECT_EQ(StatusColour(), *c.status != 0 ? ProgramHotkeys::kFailureColour : ProgramHotkeys::kNormalColour)
@@ -148,7 +149,7 @@ TEST_F(HotkeyRegistration, FailuresAreNamedInTheStatusLine) {
 TEST_F(HotkeyRegistration, AComboHeldByAnotherProgramFailsUntilItIsFreed) {
   std::unique_ptr<HotkeyRegistry> other = desktop_->CreateHotkeys();
   ASSERT_TRUE(other->Register(7, kHotkeyCtrl, 0x79));  // Ctrl+F10
-  main_.SetText("标签_状态", "  脚本结束");
+  main_.SetText(qs::control::标签_状态, "  脚本结束");
   hotkeys_.RegisterHotkeys(config_);
   EXPECT_EQ(Status(), "  快捷键_脚本热键注册失败!");
   EXPECT_EQ(StatusColour(), 0xFF0000u);
@@ -169,7 +170,7 @@ TEST_F(HotkeyRegistration, AComboHeldByAnotherProgramFailsUntilItIsFreed) {
   ASSERT_TRUE(other->Register(7, kHotkeyCtrl, 0x79));
   hotkeys_.RegisterHotkeys(config_);
   ASSERT_EQ(Status(), "  快捷键_脚本热键注册失败!");
-  main_.SetText("标签_状态", "  程序已停止");
+  main_.SetText(qs::control::标签_状态, "  程序已停止");
   other->Unregister(7);
   hotkeys_.RegisterHotkeys(config_);
   EXPECT_EQ(Status(), "  程序已停止");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/settings_file.h"
 #include "hotkey/hotkey_fixture.h"
 #include "hotkey/hotkey_settings.h"
@@ -101,7 +102,7 @@ TEST_F(HotkeyWindowSettings, AFailedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(Bytes(), before);
 
   error.clear();
-  main_.SetSelectedIndex("组合框_鼠标模式", 3);
+  main_.SetSelectedIndex(control::组合框_鼠标模式, 3);
   EXPECT_FALSE(SaveSettingsAndHotkeys(config_, main_, window_, &error));
   EXPECT_NE(error.find("read-only"), std::string::npos) << error;
   EXPECT_EQ(Bytes(), before);
@@ -116,7 +117,7 @@ TEST_F(HotkeyWindowSettings, AFailedSaveLeavesTheFileAsItWas) {
 }
 
 TEST_F(HotkeyWindowSettings, SaveWritesTheMainSettingsThenTheHotkeys) {
-  main_.SetSelectedIndex("组合框_鼠标模式", 3);
+  main_.SetSelectedIndex(control::组合框_鼠标模式, 3);
   Show(window_, HotkeyCommand::StopAll, 2, "f8");
   std::string error;
   ASSERT_TRUE(SaveSettingsAndHotkeys(config_, main_, window_, &error)) << error;
@@ -125,7 +126,7 @@ TEST_F(HotkeyWindowSettings, SaveWritesTheMainSettingsThenTheHotkeys) {
   EXPECT_EQ(file.Value("全停快捷键", "功能键"), "2");
   EXPECT_EQ(file.Value("全停快捷键", "主键"), "f8");
   // A later save of the main window alone keeps the hotkeys.
-  main_.SetSelectedIndex("组合框_鼠标模式", 1);
+  main_.SetSelectedIndex(control::组合框_鼠标模式, 1);
   ASSERT_TRUE(SaveSettings(config_, main_, &error)) << error;
   EXPECT_EQ(File().Value("鼠标模式", "模式"), "1");
   EXPECT_EQ(File().Value("全停快捷键", "主键"), "f8");

@@ -8,6 +8,7 @@
 
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/file_io.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
@@ -33,7 +34,7 @@ class ProgramModeDetectionTest : public ::testing::Test {
     const auto shown = desktop->Window(window);
     return shown && shown->rect.x == kPlace.x && shown->rect.y == kPlace.y;
   }
-  bool Unbound() { return desktop->BoundWindow() == 0 && program->Controls().Enabled("按钮_绑定"); }
+  bool Unbound() { return desktop->BoundWindow() == 0 && program->Controls().Enabled(control::按钮_绑定); }
 
   TempDir data;
   std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>(1920, 1080);
@@ -48,11 +49,11 @@ TEST_F(ProgramModeDetectionTest, FindsAModeAndLeavesTheUsersTestPictureAndSettin
   const auto users_picture = program->Env().PictureFolder() / "测试.bmp";
   const std::string users_bytes = "BM a picture of the user's own, not ours to replace";
   std::ofstream(users_picture, std::ios::binary) << users_bytes;
-  program->Controls().SetSelectedIndex("组合框_色图模式", 3);
+  program->Controls().SetSelectedIndex(control::组合框_色图模式, 3);
   program->BindWindow(window);
 
   program->DetectBackgroundMode();
-  EXPECT_FALSE(program->Controls().Enabled("按钮_自动图色模式"));
+  EXPECT_FALSE(program->Controls().Enabled(control::按钮_自动图色模式));
   ASSERT_TRUE(WaitUntil([&] { return !program->ModeDetection().Running(); }));
 
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -65,9 +66,9 @@ TEST_F(ProgramModeDetectionTest, FindsAModeAndLeavesTheUsersTestPictureAndSettin
       << "nothing else appears in the pictures folder";
   EXPECT_TRUE(Unbound()) << "only the mode is reported; the window is not left bound";
   EXPECT_TRUE(WindowAtItsPlace());
-  EXPECT_TRUE(program->Controls().Enabled("按钮_自动图色模式"));
-  EXPECT_EQ(program->Controls().SelectedIndex("组合框_色图模式"), 3) << "the detection changes no setting";
-  EXPECT_EQ(program->Controls().Text("标签_状态"), ModeDetectionThread::kDoneStatus);
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_自动图色模式));
+  EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_色图模式), 3) << "the detection changes no setting";
+  EXPECT_EQ(program->Controls().Text(control::标签_状态), ModeDetectionThread::kDoneStatus);
 }
 
 // Whatever ends a detection under way, the window comes back and nothing stays bound but what
@@ -83,20 +84,20 @@ TEST_F(ProgramModeDetectionTest, StopAllABindOrTheProgramsEndEndsADetectionUnder
     program->DetectBackgroundMode();
     ASSERT_TRUE(WaitUntil([&] { return desktop->Window(window)->rect.x == 1920 - kPlace.width; }))
         << "the window went to the screen's right edge";
-    EXPECT_EQ(program->Controls().Text("标签_状态"), ModeDetectionThread::kWorkingStatus) << "it says it works";
+    EXPECT_EQ(program->Controls().Text(control::标签_状态), ModeDetectionThread::kWorkingStatus) << "it says it works";
     const auto asked = std::chrono::steady_clock::now();
     switch (end) {
       case End::StopAll:
         program->StopAll();
         ASSERT_TRUE(WaitUntil([&] { return !program->ModeDetection().Running(); }));
-        EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
+        EXPECT_EQ(program->Controls().Text(control::标签_状态), "  程序已停止");
         EXPECT_TRUE(Unbound());
         break;
       case End::Bind:
         program->Bind();
         EXPECT_FALSE(program->ModeDetection().Running()) << "the bind waited for the detection to end";
         EXPECT_EQ(desktop->BoundWindow(), window) << "the user's bind stands";
-        EXPECT_FALSE(program->Controls().Enabled("按钮_绑定"));
+        EXPECT_FALSE(program->Controls().Enabled(control::按钮_绑定));
         program->Unbind();
         break;
       case End::Shutdown:
@@ -108,7 +109,7 @@ TEST_F(ProgramModeDetectionTest, StopAllABindOrTheProgramsEndEndsADetectionUnder
     EXPECT_TRUE(WindowAtItsPlace());
     EXPECT_TRUE(seen.shown.empty()) << "a stopped detection ends quietly";
     if (program) {
-      EXPECT_TRUE(program->Controls().Enabled("按钮_自动图色模式"));
+      EXPECT_TRUE(program->Controls().Enabled(control::按钮_自动图色模式));
     }
     program.reset();  // before the messages it shows go
   }

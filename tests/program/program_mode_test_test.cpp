@@ -7,6 +7,7 @@
 
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
 #include "support/temp_dir.h"
@@ -61,8 +62,8 @@ TEST_F(ProgramModeTestTest, ClickKeyAndTextReachTheBoundWindowAndTheSpotIsShown)
     messages.shown.clear();
     program->BindWindow(window);
     program->TestPicture().Show(Image(3, 3, 0));
-    program->Controls().SetText("编辑框_测试X", c.x);
-    program->Controls().SetText("编辑框_测试Y", c.y);
+    program->Controls().SetText(control::编辑框_测试X, c.x);
+    program->Controls().SetText(control::编辑框_测试Y, c.y);
 
     ASSERT_TRUE(program->TestModes().Start());
     ASSERT_TRUE(WaitUntil([&] { return !program->TestModes().Running(); }));
@@ -94,7 +95,7 @@ TEST_F(ProgramModeTestTest, ClickKeyAndTextReachTheBoundWindowAndTheSpotIsShown)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "测试完成！");
     EXPECT_EQ(messages.shown[0].caption, "") << "the box's own caption";
-    EXPECT_TRUE(program->Controls().Enabled("按钮_测试"));
+    EXPECT_TRUE(program->Controls().Enabled(control::按钮_测试));
   }
   EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "no file is written for the capture";
 }
@@ -108,15 +109,15 @@ TEST_F(ProgramModeTestTest, WithoutABoundWindowItSaysSoAndDoesNothing) {
   EXPECT_EQ(messages.shown[0].caption, "");
   EXPECT_FALSE(program->TestPicture().Picture()) << "the picture was emptied first";
   EXPECT_EQ(desktop->InputCount(), 0u);
-  EXPECT_TRUE(program->Controls().Enabled("按钮_测试"));
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_测试));
 }
 
 TEST_F(ProgramModeTestTest, StopAllEndsATestUnderWayQuietly) {
   program->TestModes().SetSettlingDelay(60s);
   program->BindWindow(window);
-  program->Controls().SetSelectedIndex("组合框_测试键盘操作", 8);
+  program->Controls().SetSelectedIndex(control::组合框_测试键盘操作, 8);
   ASSERT_TRUE(program->TestModes().Start());
-  EXPECT_FALSE(program->Controls().Enabled("按钮_测试"));
+  EXPECT_FALSE(program->Controls().Enabled(control::按钮_测试));
   EXPECT_FALSE(program->TestModes().Start()) << "a second start is refused while one runs";
   ASSERT_TRUE(WaitUntil([&] { return desktop->InputCount(SimInputKind::ButtonUp) == 1; }));
 
@@ -131,7 +132,7 @@ TEST_F(ProgramModeTestTest, StopAllEndsATestUnderWayQuietly) {
   EXPECT_TRUE(desktop->HeldButtons().empty());
   EXPECT_TRUE(messages.shown.empty()) << "a stopped test ends quietly";
   EXPECT_FALSE(program->TestPicture().Picture());
-  EXPECT_TRUE(program->Controls().Enabled("按钮_测试"));
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_测试));
 }
 
 }  // namespace

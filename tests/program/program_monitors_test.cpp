@@ -6,6 +6,7 @@
 
 #include "app/program/program.h"
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/settings_file.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
@@ -25,9 +26,9 @@ class ProgramMonitorsTest : public ::testing::Test {
     program.Env().log.Open();
     program.BindWindow(window);
     ControlModel& c = program.Controls();
-    c.SetText("编辑框_找色时间间隔", "5");
-    c.SetText("编辑框_找图时间间隔", "5");
-    c.SetText("编辑框_条件间延时", "0");
+    c.SetText(control::编辑框_找色时间间隔, "5");
+    c.SetText(control::编辑框_找图时间间隔, "5");
+    c.SetText(control::编辑框_条件间延时, "0");
   }
 
   TempDir data;
@@ -50,16 +51,16 @@ TEST_F(ProgramMonitorsTest, StopAllStopsBothMonitorsAndReleasesWhatTheirScriptsH
 
   monitors.StartStopColourMonitor();
   monitors.StartStopPictureMonitor();
-  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
-  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Ctrl+F12)");
+  EXPECT_EQ(c.Text(control::按钮_找色开始停止), "找色停止(Ctrl+F11)");
+  EXPECT_EQ(c.Text(control::按钮_找图开始停止), "找图关闭(Ctrl+F12)");
   ASSERT_TRUE(WaitUntil([&] { return !desktop->HeldKeys().empty(); }));
 
   program.StopAll();
   EXPECT_FALSE(monitors.ColourMonitorRunning());
   EXPECT_FALSE(monitors.PictureMonitorRunning());
-  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
-  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
-  EXPECT_EQ(c.Text("标签_状态"), "  程序已停止");
+  EXPECT_EQ(c.Text(control::按钮_找色开始停止), "找色开始(Ctrl+F11)");
+  EXPECT_EQ(c.Text(control::按钮_找图开始停止), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(c.Text(control::标签_状态), "  程序已停止");
   EXPECT_TRUE(WaitUntil([&] { return desktop->HeldKeys().empty(); }));
   program.Shutdown();
 }
@@ -77,15 +78,15 @@ TEST_F(ProgramMonitorsTest, TheCaptionsReadTheHotkeyTextsAndTheSwatchHearsTheCol
   c.SetChecked("选择框_找色条件1", true);
   c.SetText("编辑框_找色触发条件1", "20,30|FF8800");
   monitors.StartStopColourMonitor();
-  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色停止(Alt+1)");
+  EXPECT_EQ(c.Text(control::按钮_找色开始停止), "找色停止(Alt+1)");
   EXPECT_TRUE(WaitUntil([&] {
     std::lock_guard lock(mutex);
     return heard == "FF8800";
   }));
   monitors.StartStopColourMonitor();
-  EXPECT_EQ(c.Text("按钮_找色开始停止"), "找色开始(Alt+1)");
+  EXPECT_EQ(c.Text(control::按钮_找色开始停止), "找色开始(Alt+1)");
   monitors.StartStopPictureMonitor();
-  EXPECT_EQ(c.Text("按钮_找图开始停止"), "找图关闭(Alt+2)");
+  EXPECT_EQ(c.Text(control::按钮_找图开始停止), "找图关闭(Alt+2)");
 }
 
 // An unticked condition's row is greyed out from the start, after the settings file ticks
@@ -95,8 +96,8 @@ TEST_F(ProgramMonitorsTest, ConditionRowsFollowTheirTicksFromTheStartAndAfterASe
   for (const char* what : {"找色", "找图"}) {
     for (int n = 1; n <= 4; ++n) {
       SCOPED_TRACE(std::string(what) + std::to_string(n));
-      EXPECT_FALSE(c.Enabled(ConditionControl("编辑框_", what, "触发条件", n)));
-      EXPECT_EQ(c.Colour(ConditionControl("标签_", what, "执行", n)), 0x808080u);
+      EXPECT_FALSE(c.Enabled(std::string("编辑框_") + what + "触发条件" + std::to_string(n)));
+      EXPECT_EQ(c.Colour(std::string("标签_") + what + "执行" + std::to_string(n)), 0x808080u);
     }
   }
   const std::filesystem::path config = data.Path() / "config.ini";

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
@@ -54,8 +55,8 @@ class ProgramTest : public ::testing::Test {
   }
   void RunOnce(Program& program, const std::vector<std::string>& lines) {
     program.Env().lists.main.SetLines(lines);
-    program.Controls().SetChecked("单选框_循环次", true);
-    program.Controls().SetText("编辑框_循环次", "1");
+    program.Controls().SetChecked(control::单选框_循环次, true);
+    program.Controls().SetText(control::编辑框_循环次, "1");
     program.Scripts().StartStopScript();
     program.Scripts().WaitForMainRun();
   }
@@ -87,13 +88,13 @@ TEST_F(ProgramTest, BindAndUnbindKeepBoundInOnePlace) {
   EXPECT_FALSE(program->Env().WindowBound());
   program->BindWindow(window);
   EXPECT_TRUE(program->Env().WindowBound());
-  EXPECT_FALSE(program->Controls().Enabled("按钮_绑定"));
-  EXPECT_EQ(program->Controls().Text("标签_窗口句柄"), std::to_string(window));
+  EXPECT_FALSE(program->Controls().Enabled(control::按钮_绑定));
+  EXPECT_EQ(program->Controls().Text(control::标签_窗口句柄), std::to_string(window));
   EXPECT_EQ(program->Env().bound_window.load(), window);
   EXPECT_EQ(desktop->BoundWindow(), window);
 
   program->Unbind();
-  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_绑定));
   EXPECT_EQ(desktop->BoundWindow(), 0u);
   RunOnce(*program, {"文本:x"});
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -115,7 +116,7 @@ TEST_F(ProgramTest, ABindThatFailsSaysSoAndLeavesTheProgramUnbound) {
     ASSERT_EQ(seen.shown.size(), 1u);
     EXPECT_EQ(seen.shown[0].text, "窗口不存在,绑定失败,请重新获取窗口。");
     EXPECT_EQ(seen.shown[0].caption, "青梭提示!");
-    EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+    EXPECT_TRUE(program->Controls().Enabled(control::按钮_绑定));
     EXPECT_FALSE(program->Env().WindowBound());
     EXPECT_EQ(desktop->BoundWindow(), 0u);
   }
@@ -132,15 +133,15 @@ TEST_F(ProgramTest, TextModeThreeTakesTheMouseAndKeyboardToTheForegroundAndUnbin
     SCOPED_TRACE(c.text);
     RecordingMessages said;
     auto program = Make(said);
-    program->Controls().SetSelectedIndex("组合框_鼠标模式", 3);
-    program->Controls().SetSelectedIndex("组合框_键盘模式", 2);
+    program->Controls().SetSelectedIndex(control::组合框_鼠标模式, 3);
+    program->Controls().SetSelectedIndex(control::组合框_键盘模式, 2);
     program->BindWindow(window);
     ASSERT_TRUE(program->Env().WindowBound());
-    program->Controls().SetSelectedIndex("组合框_文本模式", c.text);
+    program->Controls().SetSelectedIndex(control::组合框_文本模式, c.text);
     program->TextModeChanged();
     EXPECT_FALSE(program->Env().WindowBound());
-    EXPECT_EQ(program->Controls().SelectedIndex("组合框_鼠标模式"), c.forced ? 0 : 3);
-    EXPECT_EQ(program->Controls().SelectedIndex("组合框_键盘模式"), c.forced ? 0 : 2);
+    EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_鼠标模式), c.forced ? 0 : 3);
+    EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_键盘模式), c.forced ? 0 : 2);
     ASSERT_EQ(said.shown.size(), c.forced ? 1u : 0u);
     if (c.forced) {
       EXPECT_EQ(said.shown[0].text, "选择此模式时，键盘和鼠标模式都必须选择前台模式一!");
@@ -162,13 +163,13 @@ TEST_F(ProgramTest, BindingAWindowThatDropsEventInputSaysSoOnceAndChangesNoMode)
                         Case{"normal / normal / text 2", 0, 0, 2, false}}) {
     SCOPED_TRACE(c.what);
     auto program = Make(messages);
-    program->Controls().SetSelectedIndex("组合框_鼠标模式", c.mouse);
-    program->Controls().SetSelectedIndex("组合框_键盘模式", c.keyboard);
-    program->Controls().SetSelectedIndex("组合框_文本模式", c.text);
+    program->Controls().SetSelectedIndex(control::组合框_鼠标模式, c.mouse);
+    program->Controls().SetSelectedIndex(control::组合框_键盘模式, c.keyboard);
+    program->Controls().SetSelectedIndex(control::组合框_文本模式, c.text);
     program->Env().SetStatus("before");
     program->BindWindow(button);
     ASSERT_TRUE(program->Env().WindowBound());
-    const std::string status = program->Controls().Text("标签_状态");
+    const std::string status = program->Controls().Text(control::标签_状态);
     if (c.warned) {
       EXPECT_EQ(status.rfind("输入提示:目标窗口是 GTK 程序,", 0), 0u) << status;
       EXPECT_EQ(program->Env().log.Text(), "T:" + status + "\r\n");
@@ -179,14 +180,14 @@ TEST_F(ProgramTest, BindingAWindowThatDropsEventInputSaysSoOnceAndChangesNoMode)
           << "a bind says so, and in which modes";
       EXPECT_EQ(program->Env().log.Text(), "");
     }
-    EXPECT_EQ(program->Controls().SelectedIndex("组合框_鼠标模式"), c.mouse);
-    EXPECT_EQ(program->Controls().SelectedIndex("组合框_键盘模式"), c.keyboard);
-    EXPECT_EQ(program->Controls().SelectedIndex("组合框_文本模式"), c.text);
+    EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_鼠标模式), c.mouse);
+    EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_键盘模式), c.keyboard);
+    EXPECT_EQ(program->Controls().SelectedIndex(control::组合框_文本模式), c.text);
   }
   // A window that gives no clue is taken to take events like real input.
   desktop->SetClues(window, {});
   auto program = Make(messages);
-  program->Controls().SetSelectedIndex("组合框_鼠标模式", 1);
+  program->Controls().SetSelectedIndex(control::组合框_鼠标模式, 1);
   program->BindWindow(button);
   EXPECT_EQ(program->Env().log.Text(), "");
 }
@@ -198,9 +199,9 @@ TEST_F(ProgramTest, StopAllStopsTheRegisteredWorkersAndUnbindsEvenWhenNothingRun
   program->BindWindow(window);
   program->StopAll();
   EXPECT_EQ(stops.load(), 1);
-  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_绑定));
   EXPECT_EQ(desktop->BoundWindow(), 0u);
-  EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
+  EXPECT_EQ(program->Controls().Text(control::标签_状态), "  程序已停止");
   program->StopRuns();  // a new pick or a mode change
   EXPECT_EQ(stops.load(), 2);
 }
@@ -214,25 +215,25 @@ TEST_F(ProgramTest, HideAndShowMoveTheHiddenTopLevelWindowAndNothingElse) {
   auto program = Make(messages);
 
   program->HideOrShow();  // nothing picked: nothing happens
-  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
+  EXPECT_EQ(program->Controls().Text(control::按钮_隐藏), "隐藏");
 
-  program->Controls().SetText("标签_窗口句柄", std::to_string(child));
+  program->Controls().SetText(control::标签_窗口句柄, std::to_string(child));
   program->HideOrShow();
-  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "显示");
+  EXPECT_EQ(program->Controls().Text(control::按钮_隐藏), "显示");
   EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{screen.width, screen.height, 400, 300}))
       << "the top-level window that holds the picked child moves off the screen";
 
-  program->Controls().SetText("标签_窗口句柄", std::to_string(other));
+  program->Controls().SetText(control::标签_窗口句柄, std::to_string(other));
   program->HideOrShow();
-  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
+  EXPECT_EQ(program->Controls().Text(control::按钮_隐藏), "隐藏");
   EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{100, 100, 400, 300}));
   EXPECT_EQ(desktop->WindowRect(other), (ScreenRect{600, 100, 100, 100})) << "the new pick stays put";
 
-  program->Controls().SetText("标签_窗口句柄", std::to_string(window));
+  program->Controls().SetText(control::标签_窗口句柄, std::to_string(window));
   program->HideOrShow();
   program->Shutdown();
   EXPECT_EQ(desktop->WindowRect(window), (ScreenRect{100, 100, 400, 300})) << "brought back at the end";
-  EXPECT_EQ(program->Controls().Text("按钮_隐藏"), "隐藏");
+  EXPECT_EQ(program->Controls().Text(control::按钮_隐藏), "隐藏");
 }
 
 TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
@@ -245,7 +246,7 @@ TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
   });
   program->BindWindow(window);
   program->Env().lists.main.SetLines({"延时:60000"});
-  program->Controls().SetChecked("单选框_无限循环", true);
+  program->Controls().SetChecked(control::单选框_无限循环, true);
   program->Scripts().StartStopScript();
   ASSERT_TRUE(WaitUntil([&] { return program->Scripts().MainRunActive(); }));
 
@@ -259,8 +260,8 @@ TEST_F(ProgramTest, AWindowThatGoesAwayStopsEverythingAndSaysSo) {
   program->Scripts().WaitForMainRun();
   EXPECT_EQ(gone_calls.load(), 1);
   EXPECT_TRUE(run_still_active_when_told) << "told before the run ends, so a caller waiting for it knows why it ended";
-  EXPECT_EQ(program->Controls().Text("标签_状态"), "  程序已停止");
-  EXPECT_TRUE(program->Controls().Enabled("按钮_绑定"));
+  EXPECT_EQ(program->Controls().Text(control::标签_状态), "  程序已停止");
+  EXPECT_TRUE(program->Controls().Enabled(control::按钮_绑定));
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, "游戏窗口不存在!");
   EXPECT_EQ(shown()[0].caption, "青梭提示");

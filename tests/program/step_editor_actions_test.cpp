@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/control_names.h"
 #include "core/window_tables.h"
 #include "runner/runner_fixture.h"
 
@@ -21,12 +22,12 @@ class AdvancedEditorActionsTest : public ::testing::Test {
 
   void Click(int row) {
     list.Select(row);
-    ASSERT_TRUE(actions.Handle("超级列表框_脚本编辑"));
+    ASSERT_TRUE(actions.Handle(control::超级列表框_脚本编辑));
   }
-  std::string Box() const { return controls.Text("编辑框_脚本内容"); }
+  std::string Box() const { return controls.Text(control::编辑框_脚本内容); }
 
   ControlModel controls{AdvancedEditorSpec().id, AdvancedEditorSpec().controls};
-  ScriptList list{"超级列表框_脚本编辑"};
+  ScriptList list{control::超级列表框_脚本编辑};
   RecordingMessages messages;
   StepEditorActions actions{EditorKind::Advanced, controls, list, messages};
 };
@@ -40,19 +41,19 @@ TEST_F(AdvancedEditorActionsTest, TheContentBoxFollowsTheSelectedRowWhoeverMoves
   // A single step selects the row it runs on its own thread.
   std::thread([&] { list.Select(2); }).join();
   EXPECT_EQ(Box(), "L3");
-  ASSERT_TRUE(actions.Handle("按钮1"));
+  ASSERT_TRUE(actions.Handle(control::按钮1));
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "L3", "L4"})) << "修改 without an edit changes nothing";
 
-  ASSERT_TRUE(actions.Handle("按钮_上移脚本"));
+  ASSERT_TRUE(actions.Handle(control::按钮_上移脚本));
   EXPECT_EQ(list.SelectedRow(), 1);
   EXPECT_EQ(Box(), "L3");
-  ASSERT_TRUE(actions.Handle("按钮_删除单行脚本"));
+  ASSERT_TRUE(actions.Handle(control::按钮_删除单行脚本));
   EXPECT_EQ(Box(), list.LineText(list.SelectedRow()));
 
   // An edit of the box is what 修改 writes, into the row the box shows.
   Click(0);
-  controls.SetText("编辑框_脚本内容", "延时:10");
-  ASSERT_TRUE(actions.Handle("按钮1"));
+  controls.SetText(control::编辑框_脚本内容, "延时:10");
+  ASSERT_TRUE(actions.Handle(control::按钮1));
   EXPECT_EQ(list.LineText(0), "延时:10");
   EXPECT_EQ(list.RowCount(), 3);
 }

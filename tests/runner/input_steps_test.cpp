@@ -1,5 +1,6 @@
 #include "runner/input_steps.h"
 
+#include "core/control_names.h"
 #include "core/ini_file.h"
 #include "runner/runner_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(InputStepTest, TextModesChooseTheCallAndTheWindow) {
   for (const Case& c :
        std::vector<Case>{{0, "SendString", window}, {1, "SendString2", window}, {2, "SendString2", other}}) {
     SCOPED_TRACE(c.mode);
-    controls.SetSelectedIndex("组合框_文本模式", c.mode);
+    controls.SetSelectedIndex(control::组合框_文本模式, c.mode);
     EXPECT_EQ(RunLine("文本:你好"), (std::vector<SimInput>{{K::Text, 0, 0, 0, 0, "你好", c.target, c.via}}));
   }
 }
@@ -107,7 +108,7 @@ class OffScreenTest : public InputStepTest {
  protected:
   OffScreenTest() { desktop->CreateAutomation()->MoveWindow(window, -200, 50); }
   void BindMouseMode(int index, const std::string& mode) {
-    controls.SetSelectedIndex("组合框_鼠标模式", index);
+    controls.SetSelectedIndex(control::组合框_鼠标模式, index);
     env.automation.Get()->BindWindow(window, "normal", mode, "normal", 0);
   }
   std::vector<SimInput> RunLines(const std::vector<std::string>& lines) {
@@ -241,7 +242,7 @@ TEST_F(InputStepTest, AlarmPlaysTheSoundOncePerCountWithASecondBetween) {
 }
 
 TEST_F(InputStepTest, ShieldModeWritesTheShieldFileInsteadOfActing) {
-  controls.SetChecked("选择框_保护盾", true);
+  controls.SetChecked(control::选择框_保护盾, true);
   const auto handle = std::to_string(window);
   struct Entry {
     const char* section;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "core/control_names.h"
 #include "core/number_text.h"
 #include "runner/runner_fixture.h"
 #include "runner/sub_script.h"
@@ -33,7 +34,7 @@ TEST_F(RunnerTest, CountedRunStartsAtTheSelectedRowAndCountsPassesAtTheEndOfTheL
   EXPECT_EQ(log.front(), "执行主脚本");
   EXPECT_EQ(log.back(), "执行脚本完成");
   EXPECT_EQ(Status(), "  脚本结束");
-  EXPECT_EQ(controls.Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+  EXPECT_EQ(controls.Text(control::按钮_脚本开始停止), "执行脚本(Shift+F10)");
 }
 
 TEST_F(RunnerTest, PassCountZeroRunsUntilStopped) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/sim/simulated_desktop.h"
+#include "core/control_names.h"
 #include "core/interruption.h"
 #include "core/main_window_controls.h"
 #include "runner/run_script.h"
@@ -61,7 +62,7 @@ class RunnerTest : public ::testing::Test {
   void WriteScript(const std::string& name, const std::vector<std::string>& lines);
   // Runs `mode` on this thread with a session that is never stopped.
   void Run(RunMode mode, int passes, double seconds = 0);
-  std::string Status() const { return controls.Text("标签_状态"); }
+  std::string Status() const { return controls.Text(control::标签_状态); }
   // Texts typed through SendString/SendString2, in order.
   std::vector<std::string> TypedTexts() const;
 

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
 #include "support/door.h"
@@ -42,15 +43,15 @@ class StuckRunTest : public RunnerTest {
   // Starts the main script: it holds Ctrl, then hangs in its text call.
   void StartMain(const char* passes) {
     SetMainScript({"键盘:Ctrl|按住", "文本:x"});
-    controls.SetChecked("单选框_循环次", true);
-    controls.SetText("编辑框_循环次", passes);
+    controls.SetChecked(control::单选框_循环次, true);
+    controls.SetText(control::编辑框_循环次, passes);
     controller.StartStopScript();
   }
   Calls RecordedCalls() {
     std::lock_guard lock(calls_mutex_);
     return calls_;
   }
-  std::string Caption() const { return controls.Text("按钮_脚本开始停止"); }
+  std::string Caption() const { return controls.Text(control::按钮_脚本开始停止); }
 
   Door door;
   std::shared_ptr<NiceMock<MockAutomation>> mock = std::make_shared<NiceMock<MockAutomation>>();

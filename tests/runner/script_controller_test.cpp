@@ -3,6 +3,7 @@
 #include <iostream>
 #include <thread>
 
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
 
@@ -18,11 +19,11 @@ class ControllerTest : public RunnerTest {
 
   void StartCounted(const std::vector<std::string>& script, const char* passes) {
     SetMainScript(script);
-    controls.SetChecked("单选框_循环次", true);
-    controls.SetText("编辑框_循环次", passes);
+    controls.SetChecked(control::单选框_循环次, true);
+    controls.SetText(control::编辑框_循环次, passes);
     controller.StartStopScript();
   }
-  bool Running() const { return controls.Text("按钮_脚本开始停止") == "停止脚本(Shift+F10)"; }
+  bool Running() const { return controls.Text(control::按钮_脚本开始停止) == "停止脚本(Shift+F10)"; }
   int CountOf(const std::string& message) const {
     const auto log = LogMessages();
     return static_cast<int>(std::count(log.begin(), log.end(), message));
@@ -46,30 +47,30 @@ TEST_F(ControllerTest, StartChecksRefuseWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.shown.clear();
-    controls.SetChecked("单选框_循环次", c.loop_mode);
-    controls.SetChecked("单选框_无限循环", false);
+    controls.SetChecked(control::单选框_循环次, c.loop_mode);
+    controls.SetChecked(control::单选框_无限循环, false);
     c.has_rows ? SetMainScript({"文本:a"}) : env.lists.main.Clear();
-    controls.SetEnabled("按钮_绑定", !c.bound);
+    controls.SetEnabled(control::按钮_绑定, !c.bound);
     controller.StartStopScript();
     controller.WaitForMainRun();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, c.message);
     EXPECT_EQ(messages.shown[0].caption, "青梭提示!");
     EXPECT_EQ(messages.shown[0].icon, c.icon);
-    EXPECT_EQ(controls.Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+    EXPECT_EQ(controls.Text(control::按钮_脚本开始停止), "执行脚本(Shift+F10)");
     EXPECT_TRUE(TypedTexts().empty());
   }
 }
 
 TEST_F(ControllerTest, ARunShowsTheStopCaptionAndRestoresItWhenItEnds) {
-  controls.SetColour("标签_状态", 0xFF0000);
+  controls.SetColour(control::标签_状态, 0xFF0000);
   env.SetScriptHotkeyText("Ctrl+F10");
   StartCounted({"延时:50", "文本:a"}, "2");
-  EXPECT_EQ(controls.Text("按钮_脚本开始停止"), "停止脚本(Ctrl+F10)");
-  EXPECT_EQ(controls.Colour("标签_状态"), 0x000000u);
+  EXPECT_EQ(controls.Text(control::按钮_脚本开始停止), "停止脚本(Ctrl+F10)");
+  EXPECT_EQ(controls.Colour(control::标签_状态), 0x000000u);
   controller.WaitForMainRun();
   EXPECT_EQ(TypedTexts(), (std::vector<std::string>{"a", "a"}));
-  EXPECT_EQ(controls.Text("按钮_脚本开始停止"), "执行脚本(Ctrl+F10)");
+  EXPECT_EQ(controls.Text(control::按钮_脚本开始停止), "执行脚本(Ctrl+F10)");
   EXPECT_EQ(Status(), "  脚本结束");
 }
 
@@ -130,7 +131,7 @@ TEST_F(ControllerTest, StoppingReleasesWhatTheRunHeld) {
   EXPECT_TRUE(desktop->HeldKeys().empty());
   EXPECT_TRUE(desktop->HeldButtons().empty());
   EXPECT_EQ(Status(), "  脚本已停止");
-  EXPECT_EQ(controls.Text("按钮_脚本开始停止"), "执行脚本(Shift+F10)");
+  EXPECT_EQ(controls.Text(control::按钮_脚本开始停止), "执行脚本(Shift+F10)");
 }
 
 TEST_F(ControllerTest, ARunThatEndsByItsLimitsLeavesHeldKeysAsTheScriptSaid) {
@@ -171,22 +172,22 @@ TEST_F(ControllerTest, LoopModeClicksStopTheRunAndResetTheBoxes) {
   StartCounted({"延时:60000"}, "0");
   ASSERT_TRUE(WaitUntil([this] { return LastLogMessage() == "延时60000"; }));
   controller.LoopSecondsClicked();
-  EXPECT_EQ(controls.Text("编辑框_循环次"), "");
-  EXPECT_EQ(controls.Text("编辑框_循环秒"), "60");
+  EXPECT_EQ(controls.Text(control::编辑框_循环次), "");
+  EXPECT_EQ(controls.Text(control::编辑框_循环秒), "60");
   EXPECT_EQ(Status(), "  脚本已停止");
   EXPECT_EQ(LastLogMessage(), "延时60000") << "the run was stopped, not left to finish";
 
   controller.LoopCountClicked();
-  EXPECT_EQ(controls.Text("编辑框_循环次"), "1");
-  EXPECT_EQ(controls.Text("编辑框_循环秒"), "");
+  EXPECT_EQ(controls.Text(control::编辑框_循环次), "1");
+  EXPECT_EQ(controls.Text(control::编辑框_循环秒), "");
   controller.EndlessClicked();
-  EXPECT_EQ(controls.Text("编辑框_循环次"), "");
+  EXPECT_EQ(controls.Text(control::编辑框_循环次), "");
 }
 
 TEST_F(ControllerTest, RunSecondsComeFromTheSecondsBox) {
   SetMainScript({"延时:30"});
-  controls.SetChecked("单选框_循环秒", true);
-  controls.SetText("编辑框_循环秒", "1");
+  controls.SetChecked(control::单选框_循环秒, true);
+  controls.SetText(control::编辑框_循环秒, "1");
   const auto started = Clock::now();
   controller.StartStopScript();
   controller.WaitForMainRun();
@@ -198,8 +199,8 @@ TEST_F(ControllerTest, RunSecondsComeFromTheSecondsBox) {
 // reach the target as Ctrl+click. It waits for the hotkey's modifiers to go up, 1 s at most.
 TEST_F(ControllerTest, ARunStartedByAHotkeyWaitsForItsModifiersToGoUp) {
   SetMainScript({"鼠标:左键单击"});
-  controls.SetChecked("单选框_循环次", true);
-  controls.SetText("编辑框_循环次", "1");
+  controls.SetChecked(control::单选框_循环次, true);
+  controls.SetText(control::编辑框_循环次, "1");
   const auto clicks = [&] {
     const std::vector<SimInput> all = Inputs();
     return std::count_if(all.begin(), all.end(), [](const SimInput& i) { return i.kind == SimInputKind::ButtonDown; });

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/control_names.h"
 #include "script/script_line.h"
 
 namespace qs {
@@ -163,33 +164,33 @@ TEST(StepEditorTest, FailedChecksKeepTheLinesBeforeAndStopAtTheirGroup) {
   };
   const Case cases[] = {
       {"point without bar", [](AdvancedEditorFields& f) { f.point_colour = "100,200"; }, "坐标颜色格式错误!",
-       "组合框_跳转_子脚本", 8},
+       control::组合框_跳转_子脚本, 8},
       {"point without comma", [](AdvancedEditorFields& f) { f.point_colour = "100|FF0000"; }, "坐标颜色格式错误!",
-       "组合框_跳转_子脚本", 8},
+       control::组合框_跳转_子脚本, 8},
       {"colour action missing", [](AdvancedEditorFields& f) { f.colour_action = ""; }, "请填选择需要执行的操作!",
-       "组合框_跳转_子脚本", 8},
+       control::组合框_跳转_子脚本, 8},
       {"colour jump without line", [](AdvancedEditorFields& f) { f.colour_argument = ""; }, "请输入跳转至脚本行!",
-       "组合框_跳转_子脚本", 8},
+       control::组合框_跳转_子脚本, 8},
       {"colour sub-script without name",
        [](AdvancedEditorFields& f) {
          f.colour_action = "执行子脚本";
          f.colour_argument = "";
        },
-       "请填写需要执行的脚本名!", "组合框_跳转_子脚本", 8},
+       "请填写需要执行的脚本名!", control::组合框_跳转_子脚本, 8},
       {"picture action missing", [](AdvancedEditorFields& f) { f.picture_action = ""; }, "请填选择需要执行的操作!",
-       "组合框_跳转_子脚本1", 9},
+       control::组合框_跳转_子脚本1, 9},
       {"picture jump without line",
        [](AdvancedEditorFields& f) {
          f.picture_action = "跳转到";
          f.picture_argument = "";
        },
-       "请输入跳转至脚本行!", "组合框_跳转_子脚本1", 9},
+       "请输入跳转至脚本行!", control::组合框_跳转_子脚本1, 9},
       {"picture sub-script without name",
        [](AdvancedEditorFields& f) {
          f.picture_action = "执行子脚本";
          f.picture_argument = "";
        },
-       "请填写需要执行的脚本名!", "组合框_跳转_子脚本1", 9},
+       "请填写需要执行的脚本名!", control::组合框_跳转_子脚本1, 9},
   };
   const Lines full = BuildAdvancedSteps(AllAdvanced()).lines;
   for (const Case& c : cases) {
@@ -247,14 +248,14 @@ TEST(StepEditorTest, InsertedLinesGoTogetherAndEveryPressRenumbers) {
 
   // Inserted before the selected row, which stays selected; the lines a failed check kept
   // are numbered with the rest.
-  InsertBuiltLines(list, 2, StepBuild{{"A", "B"}, "坐标颜色格式错误!", "组合框_跳转_子脚本"});
+  InsertBuiltLines(list, 2, StepBuild{{"A", "B"}, "坐标颜色格式错误!", control::组合框_跳转_子脚本});
   EXPECT_EQ(list.LineTexts(), (Lines{"L1", "L2", "A", "B", "L3", "移动:1,2", "鼠标:左键单击", "延时:500", "L4", "L5"}));
   EXPECT_EQ(Numbers(list), (Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
   EXPECT_EQ(list.SelectedRow(), 4);
   EXPECT_EQ(list.LineText(4), "L3");
 
   // Nothing built, or a check failing before any line: the press only renumbers.
-  for (const StepBuild& build : {StepBuild{}, StepBuild{{}, "请填选择需要执行的操作!", "组合框_跳转_子脚本1"}}) {
+  for (const StepBuild& build : {StepBuild{}, StepBuild{{}, "请填选择需要执行的操作!", control::组合框_跳转_子脚本1}}) {
     list.SetRows({{"3", "X"}, {"", "Y"}, {"3", "Z"}});
     InsertBuiltLines(list, 0, build);
     EXPECT_EQ(list.LineTexts(), (Lines{"X", "Y", "Z"})) << build.message;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "support/mock_automation.h"
 #include "watch/colour_text.h"
@@ -103,7 +104,7 @@ TEST_F(ColourCheckTest, ProbesTheThreeByThreeSquareWithTheBoxSimilarity) {
   };
   for (const Case& c : std::vector<Case>{{"0.8", 0.8}, {"", 1.0}, {"0.95abc", 0.95}}) {
     SCOPED_TRACE(c.box);
-    controls.SetText("编辑框_找色相似度", c.box);
+    controls.SetText(control::编辑框_找色相似度, c.box);
     EXPECT_CALL(*mock, FindColorE(119, 84, 121, 86, "FF8800", DoubleEq(c.sent), 4)).WillOnce(Return("120|85"));
     EXPECT_EQ(Step("颜色判断:120,85|FF8800|满足|跳转到|7").jump, 7);
     testing::Mock::VerifyAndClearExpectations(mock.get());
@@ -151,7 +152,7 @@ TEST_F(ColourCheckTest, APointInTheLastColumnMatchesOnTheDesktop) {
   plugin->BindWindow(small, "normal", "normal", "normal", 0);
   env.MarkBound(plugin, small);
   desktop->FillRect(small, 0, 0, 400, 300, 0xF0F0F0);
-  controls.SetText("编辑框_找色相似度", "1.0");
+  controls.SetText(control::编辑框_找色相似度, "1.0");
   EXPECT_EQ(RunCheck("398,150|F0F0F0|满足|跳转到|3"), (std::vector<std::string>{"L3"})) << "one column in";
   EXPECT_EQ(RunCheck("399,150|F0F0F0|满足|跳转到|3"), (std::vector<std::string>{"L3"}));
   EXPECT_EQ(CheckLog(), "脚本颜色判断，符合条件脚本跳到3");

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/control_names.h"
 #include "watch/colour_text.h"
 #include "watch/monitor_fixture.h"
 
@@ -20,7 +21,7 @@ constexpr int kEnter = 13;
 
 class ColourMonitorTest : public MonitorTest {
  protected:
-  ColourMonitorTest() { controls.SetText("按钮_找色开始停止", "找色开始(Ctrl+F11)"); }
+  ColourMonitorTest() { controls.SetText(control::按钮_找色开始停止, "找色开始(Ctrl+F11)"); }
 
   std::unique_ptr<Monitor> Make(ColourShown shown = nullptr) {
     auto monitor = MakeColourMonitor(env, std::move(shown));
@@ -121,7 +122,7 @@ TEST_F(ColourMonitorTest, TheMouseActsAtTheConditionsPointThenTheKeyIsPressed) {
 
 // The pause between conditions follows each ticked condition but the fourth.
 TEST_F(ColourMonitorTest, ThePauseBetweenConditionsFollowsTickedConditionsOneToThreeOnly) {
-  controls.SetText("编辑框_条件间延时", "60000");
+  controls.SetText(control::编辑框_条件间延时, "60000");
   struct Case {
     int condition;
     bool pauses;
@@ -259,7 +260,7 @@ TEST_F(ColourMonitorTest, TheFormCheckShowsEachConditionsMessageAndLeavesTheMoni
     ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 1; }));
     EXPECT_TRUE(WaitUntil([&] { return !monitor->Running(); })) << "answered, it ends by itself";
     monitor->Shutdown();
-    EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+    EXPECT_EQ(controls.Text(control::按钮_找色开始停止), "找色开始(Ctrl+F11)");
     EXPECT_EQ(Status(), "  找色已停止");
     std::lock_guard lock(messages.mutex);
     EXPECT_EQ(messages.shown[0].text, c.message);
@@ -283,7 +284,7 @@ TEST_F(ColourMonitorTest, StartNeedsABoundWindowAndTheButtonTogglesCaptionStatus
   auto monitor = Make();
   monitor->StartStop();
   EXPECT_FALSE(monitor->Running());
-  EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+  EXPECT_EQ(controls.Text(control::按钮_找色开始停止), "找色开始(Ctrl+F11)");
   ASSERT_EQ(Shown(), std::vector<std::string>{"你没有绑定窗口,请先绑定游戏窗口"});
   EXPECT_EQ(messages.shown[0].caption, "青梭提示!");
 
@@ -291,19 +292,19 @@ TEST_F(ColourMonitorTest, StartNeedsABoundWindowAndTheButtonTogglesCaptionStatus
   const auto before = env.automation.Get();
   monitor->StartStop();
   EXPECT_TRUE(monitor->Running());
-  EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
+  EXPECT_EQ(controls.Text(control::按钮_找色开始停止), "找色停止(Ctrl+F11)");
   EXPECT_EQ(Status(), "  开始找色");
   EXPECT_TRUE(WaitUntil([&] { return env.automation.Get() != before; })) << "a new object of its own";
   monitor->StartStop();
   EXPECT_FALSE(monitor->Running());
-  EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色开始(Ctrl+F11)");
+  EXPECT_EQ(controls.Text(control::按钮_找色开始停止), "找色开始(Ctrl+F11)");
   EXPECT_EQ(Status(), "  找色已停止");
 
   // Started again at once, while the stopped thread may still be ending.
   SetCondition("找色", 1, "120,85|FF8800");
   monitor->StartStop();
   EXPECT_TRUE(WaitForLog("找色条件1,颜色FFFFFF不相符"));
-  EXPECT_EQ(controls.Text("按钮_找色开始停止"), "找色停止(Ctrl+F11)");
+  EXPECT_EQ(controls.Text(control::按钮_找色开始停止), "找色停止(Ctrl+F11)");
 }
 
 TEST_F(ColourMonitorTest, TheSwatchHearsTheColourReadWhileTheDebugWindowIsOpen) {

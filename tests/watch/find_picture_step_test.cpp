@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "support/mock_automation.h"
 #include "watch/watch_steps.h"
@@ -100,7 +101,7 @@ TEST_F(FindPictureTest, MouseActionMovesToTheFoundPlacePlusTheOffsetWaitsThenCli
   };
   // A sent-event mouse mode, which reaches every point: the foreground modes refuse the points
   // off the screen among these (the input steps' tests show that).
-  controls.SetSelectedIndex("组合框_鼠标模式", 1);
+  controls.SetSelectedIndex(control::组合框_鼠标模式, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operand);
     Clock::time_point moved, clicked;

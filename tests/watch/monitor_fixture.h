@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_names.h"
 #include "runner/runner_fixture.h"
 #include "runner/wait_until.h"
 #include "watch/monitor.h"
@@ -16,9 +17,9 @@ namespace qs::test {
 class MonitorTest : public RunnerTest {
  protected:
   MonitorTest() {
-    controls.SetText("编辑框_条件间延时", "0");
-    controls.SetText("编辑框_找色时间间隔", "5");
-    controls.SetText("编辑框_找图时间间隔", "5");
+    controls.SetText(control::编辑框_条件间延时, "0");
+    controls.SetText(control::编辑框_找色时间间隔, "5");
+    controls.SetText(control::编辑框_找图时间间隔, "5");
   }
 
   // Ticks condition `n` of the monitor `what` ("找色" or "找图"): its text and outcome item
@@ -71,7 +72,7 @@ class MonitorTest : public RunnerTest {
   }
 
   static std::string Name(const char* prefix, const std::string& what, const char* purpose, int n) {
-    return ConditionControl(prefix, what, purpose, n);
+    return prefix + what + purpose + std::to_string(n);
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "automation/noise_image.h"
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "watch/colour_monitor.h"
 #include "watch/monitor_fixture.h"
 #include "watch/picture_monitor.h"
@@ -24,8 +25,8 @@ class MonitorReadsTest : public MonitorTest {
  protected:
   MonitorReadsTest() {
     // One pass only: the pause after it outlasts the test.
-    controls.SetText("编辑框_找色时间间隔", "60000");
-    controls.SetText("编辑框_找图时间间隔", "60000");
+    controls.SetText(control::编辑框_找色时间间隔, "60000");
+    controls.SetText(control::编辑框_找图时间间隔, "60000");
     std::filesystem::create_directories(env.PictureFolder());
     for (int n = 1; n <= 4; ++n)
       WriteBmpFile(env.PictureFolder() / Picture(n), Noise(32, 32, static_cast<std::uint32_t>(n)));
@@ -70,7 +71,7 @@ TEST_F(MonitorReadsTest, APassReadsOnceWhenNothingPausesBetweenItsConditions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    controls.SetText("编辑框_条件间延时", c.gap);
+    controls.SetText(control::编辑框_条件间延时, c.gap);
     for (int n = 1; n <= 4; ++n) {
       SetCondition("找色", n, c.colour_points[static_cast<std::size_t>(n - 1)]);
       SetCondition("找图", n, Picture(n));
@@ -103,7 +104,7 @@ TEST_F(MonitorReadsTest, AStopDuringAHeldPassEndsItAtOnce) {
   auto plugin = env.automation.Get();
   ASSERT_EQ(plugin->BindWindow(big, "normal", "normal", "normal", 0), 1);
   env.MarkBound(plugin, big);
-  controls.SetText("编辑框_找图相似度", "0.5");  // nowhere near: every position is looked at
+  controls.SetText(control::编辑框_找图相似度, "0.5");  // nowhere near: every position is looked at
   for (int n = 1; n <= 4; ++n) SetCondition("找图", n, Picture(n));
   const auto monitor = MakePictureMonitor(env);
   const std::uint64_t reads_before = desktop->PixelReads();

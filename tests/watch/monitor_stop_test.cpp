@@ -7,6 +7,7 @@
 #include <ctime>
 #include <thread>
 
+#include "core/control_names.h"
 #include "watch/colour_monitor.h"
 #include "watch/monitor_fixture.h"
 #include "watch/picture_monitor.h"
@@ -47,9 +48,9 @@ TEST_F(MonitorStopTest, AStopDuringAScriptReleasesWhatItHeldAndTheCallReturnsAtO
 
 // The pauses between conditions and between passes end with the stop, for both monitors.
 TEST_F(MonitorStopTest, AStopEndsTheLongPausesAtOnce) {
-  controls.SetText("编辑框_条件间延时", "60000");
-  controls.SetText("编辑框_找色时间间隔", "60000");
-  controls.SetText("编辑框_找图时间间隔", "60000");
+  controls.SetText(control::编辑框_条件间延时, "60000");
+  controls.SetText(control::编辑框_找色时间间隔, "60000");
+  controls.SetText(control::编辑框_找图时间间隔, "60000");
   SetCondition("找色", 1, "120,85|FF8800");
   controls.SetChecked(Name("选择框_", "找图", "条件", 1), true);  // no pictures: nothing to check
   std::unique_ptr<Monitor> monitors[] = {MakeColourMonitor(env), MakePictureMonitor(env)};
@@ -70,8 +71,8 @@ TEST_F(MonitorStopTest, AStopEndsTheLongPausesAtOnce) {
 // With nothing ticked and a pass interval of 0 a monitor waits between its empty passes
 // instead of spinning a core, and still takes up a condition ticked while it runs.
 TEST_F(MonitorStopTest, NothingTickedAndNoIntervalDoesNotSpin) {
-  controls.SetText("编辑框_找色时间间隔", "0");
-  controls.SetText("编辑框_找图时间间隔", "0");
+  controls.SetText(control::编辑框_找色时间间隔, "0");
+  controls.SetText(control::编辑框_找图时间间隔, "0");
   std::unique_ptr<Monitor> monitors[] = {MakeColourMonitor(env), MakePictureMonitor(env)};
   for (auto& monitor : monitors) monitor->StartStop();
   const std::clock_t cpu_before = std::clock();

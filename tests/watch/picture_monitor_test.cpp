@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "watch/monitor_fixture.h"
 
 namespace qs::test {
@@ -18,7 +19,7 @@ constexpr int kEnter = 13;
 class PictureMonitorTest : public MonitorTest {
  protected:
   PictureMonitorTest() {
-    controls.SetText("按钮_找图开始停止", "找图开始(Ctrl+F12)");
+    controls.SetText(control::按钮_找图开始停止, "找图开始(Ctrl+F12)");
     std::filesystem::create_directories(env.PictureFolder());
     // a.bmp is shown at (50, 40) of the window; b.bmp is nowhere.
     WritePicture("a.bmp", 0x112233);
@@ -27,7 +28,7 @@ class PictureMonitorTest : public MonitorTest {
       for (int x = 0; x < 3; ++x) desktop->SetPixel(window, 50 + x, 40 + y, PixelOf(0x112233, x, y));
     }
     status_listener_ = controls.Subscribe([this](const std::string& name) {
-      if (name != "标签_状态") return;
+      if (name != control::标签_状态) return;
       std::lock_guard lock(status_mutex_);
       statuses_.push_back(controls.Text(name));
     });
@@ -81,7 +82,7 @@ TEST_F(PictureMonitorTest, APictureMissingFromTheFolderKeepsTheMonitorFromStarti
     auto monitor = Make();
     monitor->StartStop();
     EXPECT_FALSE(monitor->Running());
-    EXPECT_EQ(controls.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+    EXPECT_EQ(controls.Text(control::按钮_找图开始停止), "找图开始(Ctrl+F12)");
     std::lock_guard lock(messages.mutex);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, c.message);
@@ -105,10 +106,10 @@ TEST_F(PictureMonitorTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessag
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     Reset();
-    controls.SetText("编辑框_左上X", c.x1);
-    controls.SetText("编辑框_左上Y", c.y1);
-    controls.SetText("编辑框_右下X", c.x2);
-    controls.SetText("编辑框_右下Y", c.y2);
+    controls.SetText(control::编辑框_左上X, c.x1);
+    controls.SetText(control::编辑框_左上Y, c.y1);
+    controls.SetText(control::编辑框_右下X, c.x2);
+    controls.SetText(control::编辑框_右下Y, c.y2);
     auto monitor = Make();
     monitor->StartStop();
     if (std::string(c.message).empty()) {
@@ -123,7 +124,7 @@ TEST_F(PictureMonitorTest, ARectangleTheWrongWayRoundEndsTheMonitorWithItsMessag
       std::lock_guard lock(messages.mutex);
       EXPECT_FALSE(messages.shown[0].cut_short) << "the box is shown before the monitor ends";
     }
-    EXPECT_EQ(controls.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+    EXPECT_EQ(controls.Text(control::按钮_找图开始停止), "找图开始(Ctrl+F12)");
     EXPECT_EQ(Status(), "  找图已停止");
     EXPECT_EQ(LogMessages(), std::vector<std::string>{"找图范围有错误:" + std::string(c.message)})
         << "and nothing was searched";
@@ -196,7 +197,7 @@ TEST_F(PictureMonitorTest, AScriptThatCannotBeLoadedStopsTheMonitor) {
   ASSERT_TRUE(WaitUntil([&] { return !monitor->Running(); }));
   monitor->Shutdown();
   EXPECT_EQ(Shown(), std::vector<std::string>{"脚本文件打开失败！"});
-  EXPECT_EQ(controls.Text("按钮_找图开始停止"), "找图开始(Ctrl+F12)");
+  EXPECT_EQ(controls.Text(control::按钮_找图开始停止), "找图开始(Ctrl+F12)");
   EXPECT_EQ(Status(), "  找图已停止");
   EXPECT_EQ(CountLog("找图条件1,a.bmp找到,触发事件"), 1);
 }

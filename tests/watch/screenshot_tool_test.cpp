@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 #include "core/file_io.h"
 #include "core/window_tables.h"
 #include "runner/runner_fixture.h"
@@ -54,12 +55,12 @@ class ScreenshotToolTest : public ::testing::Test {
 TEST_F(ScreenshotToolTest, NothingHappensBeforeACapture) {
   tool.ClickOnCapture(1, 1);
   tool.SavePicture();
-  controls.SetText("编辑框_图片名称", "a");
+  controls.SetText(control::编辑框_图片名称, "a");
   tool.SaveTransparentPicture();
   EXPECT_EQ(Texts(), (std::vector<std::string>{ScreenshotTool::kNoCapture, ScreenshotTool::kNoCapture,
                                                ScreenshotTool::kNoTransparentPicture}));
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_TRUE(controls.Visible("透明标签_透明图片提示"));
+  EXPECT_TRUE(controls.Visible(control::透明标签_透明图片提示));
 }
 
 TEST_F(ScreenshotToolTest, ACaptureLargerThanTheFrameIsShownCutButKeptWhole) {
@@ -71,25 +72,25 @@ TEST_F(ScreenshotToolTest, ACaptureLargerThanTheFrameIsShownCutButKeptWhole) {
 
 TEST_F(ScreenshotToolTest, ClicksKeepTheClickedColoursAndTickingSeveralAddsThem) {
   Capture();
-  controls.SetChecked("单选框2", true);  // black
+  controls.SetChecked(control::单选框2, true);  // black
   tool.ClickOnCapture(5, 6);
   Image board = Board();
-  EXPECT_FALSE(controls.Visible("透明标签_透明图片提示"));
+  EXPECT_FALSE(controls.Visible(control::透明标签_透明图片提示));
   EXPECT_EQ(board.width, 63);
   EXPECT_EQ(board.height, 43);
   EXPECT_EQ(board.At(6, 7), 0xFF0000u);
   EXPECT_EQ(board.At(8, 9), 0x000000u);
   EXPECT_EQ(board.At(30, 30), 0x000000u) << "grey is not red";
-  EXPECT_EQ(controls.Text("标签_制作透明图片进度"), "已完成:100%");
+  EXPECT_EQ(controls.Text(control::标签_制作透明图片进度), "已完成:100%");
 
-  controls.SetChecked("选择框_多色", true);
+  controls.SetChecked(control::选择框_多色, true);
   tool.ClickOnCapture(7, 8);
   board = Board();
   EXPECT_EQ(board.At(6, 7), 0xFF0000u) << "kept under several colours";
   EXPECT_EQ(board.At(8, 9), 0x0000FFu);
 
-  controls.SetChecked("选择框_多色", false);
-  controls.SetChecked("单选框3", true);  // blue background, only for the next clear
+  controls.SetChecked(control::选择框_多色, false);
+  controls.SetChecked(control::单选框3, true);  // blue background, only for the next clear
   tool.ClickOnCapture(7, 8);
   board = Board();
   EXPECT_EQ(board.At(6, 7), 0x0000FFu) << "a fresh board of the new background";
@@ -98,7 +99,7 @@ TEST_F(ScreenshotToolTest, ClicksKeepTheClickedColoursAndTickingSeveralAddsThem)
 
 TEST_F(ScreenshotToolTest, SavedPicturesAreTheCaptureAndTheBoard) {
   Capture();
-  controls.SetText("编辑框_图片名称", "血条");
+  controls.SetText(control::编辑框_图片名称, "血条");
   tool.SavePicture();
   const auto saved = ReadBmpFile(folder / "血条.bmp");
   ASSERT_TRUE(saved);
@@ -106,7 +107,7 @@ TEST_F(ScreenshotToolTest, SavedPicturesAreTheCaptureAndTheBoard) {
 
   tool.ClickOnCapture(5, 6);
   tool.WaitForMaker();
-  controls.SetText("编辑框_图片名称", "透明");
+  controls.SetText(control::编辑框_图片名称, "透明");
   tool.SaveTransparentPicture();
   const auto transparent = ReadBmpFile(folder / "透明.bmp");
   ASSERT_TRUE(transparent);
@@ -121,7 +122,7 @@ TEST_F(ScreenshotToolTest, ANameIsANameInsideThePicturesFolderNeverAPath) {
   for (const std::string& name :
        std::vector<std::string>{"../x", "/tmp/x", "a/b", "a\\b", "..", ".", "a\tb", "a\x7f"}) {
     messages.shown.clear();
-    controls.SetText("编辑框_图片名称", name);
+    controls.SetText(control::编辑框_图片名称, name);
     tool.SavePicture();
     EXPECT_EQ(Texts(), (std::vector<std::string>{ScreenshotTool::kBadName})) << name;
   }
@@ -130,7 +131,7 @@ TEST_F(ScreenshotToolTest, ANameIsANameInsideThePicturesFolderNeverAPath) {
   EXPECT_FALSE(fs::exists("/tmp/x.bmp"));
 
   messages.shown.clear();
-  controls.SetText("编辑框_图片名称", "");
+  controls.SetText(control::编辑框_图片名称, "");
   tool.SavePicture();
   EXPECT_EQ(Texts(), (std::vector<std::string>{ScreenshotTool::kNoName}));
 }
@@ -139,7 +140,7 @@ TEST_F(ScreenshotToolTest, AnExistingPictureIsReplacedOnlyAfterYesAndAFailedSave
   Capture();
   fs::create_directories(folder);
   std::ofstream(folder / "旧.bmp") << "old";
-  controls.SetText("编辑框_图片名称", "旧");
+  controls.SetText(control::编辑框_图片名称, "旧");
   answer = false;
   tool.SavePicture();
   EXPECT_EQ(asked, (std::vector<std::string>{ScreenshotTool::kOverwrite}));
@@ -154,7 +155,7 @@ TEST_F(ScreenshotToolTest, AnExistingPictureIsReplacedOnlyAfterYesAndAFailedSave
   fs::create_directories(folder / "挡.bmp");
   std::ofstream(folder / "挡.bmp" / "inside") << "kept";
   messages.shown.clear();
-  controls.SetText("编辑框_图片名称", "挡");
+  controls.SetText(control::编辑框_图片名称, "挡");
   tool.SavePicture();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text.rfind(ScreenshotTool::kNotSaved, 0), 0u) << messages.shown[0].text;

@@ -18,6 +18,7 @@
 #include "app/program/data_folder.h"
 #include "app/program/program.h"
 #include "binding/window_binding.h"
+#include "core/control_names.h"
 #include "runner/alsa/alsa_sound_player.h"
 #include "runner/batched_output.h"
 #include "runner/script_controller.h"
@@ -32,15 +33,15 @@ namespace fs = std::filesystem;
 void ChooseLoopMode(ControlModel& controls, const RunOptions& options) {
   switch (options.limit) {
     case RunLimit::Count:
-      controls.SetChecked("单选框_循环次", true);
-      controls.SetText("编辑框_循环次", std::to_string(options.count));
+      controls.SetChecked(control::单选框_循环次, true);
+      controls.SetText(control::编辑框_循环次, std::to_string(options.count));
       break;
     case RunLimit::Seconds:
-      controls.SetChecked("单选框_循环秒", true);
-      controls.SetText("编辑框_循环秒", std::to_string(options.seconds));
+      controls.SetChecked(control::单选框_循环秒, true);
+      controls.SetText(control::编辑框_循环秒, std::to_string(options.seconds));
       break;
     case RunLimit::Endless:
-      controls.SetChecked("单选框_无限循环", true);
+      controls.SetChecked(control::单选框_无限循环, true);
       break;
   }
 }
@@ -54,10 +55,10 @@ int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
 
 // The mode drop-downs as the user would have set them for these options.
 void ChooseModes(ControlModel& controls, const RunOptions& options) {
-  controls.SetSelectedIndex("组合框_色图模式", IndexOf(DisplayModeTexts(), options.display_mode));
-  controls.SetSelectedIndex("组合框_鼠标模式", IndexOf(MouseModeTexts(), options.mouse_mode));
-  controls.SetSelectedIndex("组合框_键盘模式", IndexOf(KeyboardModeTexts(), options.keyboard_mode));
-  controls.SetSelectedIndex("组合框_文本模式", TextModeOf(options));
+  controls.SetSelectedIndex(control::组合框_色图模式, IndexOf(DisplayModeTexts(), options.display_mode));
+  controls.SetSelectedIndex(control::组合框_鼠标模式, IndexOf(MouseModeTexts(), options.mouse_mode));
+  controls.SetSelectedIndex(control::组合框_键盘模式, IndexOf(KeyboardModeTexts(), options.keyboard_mode));
+  controls.SetSelectedIndex(control::组合框_文本模式, TextModeOf(options));
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ int RunScriptCommand(const RunOptions& options) {
   Program program(*desktop->platform, sound, messages, data);
   ControlModel& controls = program.Controls();
   RunnerEnvironment& env = program.Env();
-  if (options.colour_similarity) controls.SetText("编辑框_找色相似度", *options.colour_similarity);
+  if (options.colour_similarity) controls.SetText(control::编辑框_找色相似度, *options.colour_similarity);
   env.log.Open();  // the command line's log is always open
   env.log.Subscribe([&output](const std::string& line) {
     // A line ends with CR LF; a terminal line ends with LF alone.

@@ -6,6 +6,7 @@
 
 #include "app/gui/control_window.h"
 #include "app/program/program.h"
+#include "core/control_names.h"
 #include "core/window_tables.h"
 
 namespace qs {
@@ -57,8 +58,8 @@ void ColourPickTool::Press() {
     still_->setAttribute(Qt::WA_ShowWithoutActivating);
     still_->setFixedSize(screen.width, screen.height);
     still_->move(0, 0);
-    still_->BindPicture("图片框_全屏", still_picture_);
-    if (auto* board = still_->ControlAs<QLabel>("图片框_全屏")) {
+    still_->BindPicture(control::图片框_全屏, still_picture_);
+    if (auto* board = still_->ControlAs<QLabel>(control::图片框_全屏)) {
       board->setGeometry(0, 0, screen.width, screen.height);
       board->setCursor(TargetCursor());
     }

@@ -7,6 +7,7 @@
 
 #include "binding/colour_pick.h"
 #include "core/control_model.h"
+#include "core/control_names.h"
 #include "core/picture_model.h"
 
 class QLabel;
@@ -24,7 +25,7 @@ class Program;
 class ColourPickTool : public QObject {
   Q_OBJECT
  public:
-  static constexpr char kIcon[] = "图片框3";
+  static constexpr const auto& kIcon = control::图片框3;
 
   // `open_magnifier(true)` opens the magnifier, `(false)` closes it.
   ColourPickTool(Program& program, ControlWindow& main, std::function<ControlModel*()> advanced_editor,

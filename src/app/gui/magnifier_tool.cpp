@@ -6,6 +6,7 @@
 #include "app/gui/control_window.h"
 #include "app/gui/gui_hotkeys.h"
 #include "app/program/program.h"
+#include "core/control_names.h"
 #include "core/window_tables.h"
 
 namespace qs {
@@ -38,11 +39,11 @@ void MagnifierTool::Open() {
   window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
   window_->setAttribute(Qt::WA_ShowWithoutActivating);
-  window_->BindPicture("画板_放大", view_);
-  window_->BindPicture("图片框_放大色彩", swatch_);
+  window_->BindPicture(control::画板_放大, view_);
+  window_->BindPicture(control::图片框_放大色彩, swatch_);
   window_->move(0, 0);
   connect(window_.get(), &ControlWindow::timerTick, this, [this](const QString&, const QString& timer) {
-    if (timer == "时钟1") Refresh();
+    if (timer == control::时钟1) Refresh();
   });
   connect(window_.get(), &ControlWindow::closed, this, [this] { Close(); });
   PlatformServices& platform = program_.Env().platform;

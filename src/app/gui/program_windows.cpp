@@ -26,6 +26,7 @@
 #include "app/program/program.h"
 #include "app/program/step_editor_actions.h"
 #include "app/program/window_beside.h"
+#include "core/control_names.h"
 #include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/window_tables.h"
@@ -45,7 +46,7 @@ constexpr int kTestKeyDefault = 8;  // "F2" in the test key drop-down
 constexpr int kSwatchSize = 20;     // 图片框_当前色 of the debug window
 constexpr int kBusyPoll = 100;      // ms between looks at a detection under way
 
-constexpr char kMainTabs[] = "选择夹1";
+constexpr const auto& kMainTabs = qs::control::选择夹1;
 
 QMargins FrameMargins(const QWidget& window) {
   const QRect frame = window.frameGeometry();
@@ -109,12 +110,12 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
       picker_(program.Env().platform, program.Controls(), program.Env().bound_window) {
   messages_.SetOwner(main_.get());
   RunnerEnvironment& env = program_.Env();
-  main_->BindList("超级列表框_脚本", env.lists.main);
-  main_->BindList("超级列表框_脚本编辑", env.lists.editor);
-  main_->BindList("超级列表框_子脚本", env.lists.sub);
-  main_->BindList("超级列表框_找色脚本", env.lists.colour_monitor);
-  main_->BindList("超级列表框_找图脚本", env.lists.picture_monitor);
-  main_->BindPicture("图片框_测试", program.TestPicture());
+  main_->BindList(qs::control::超级列表框_脚本, env.lists.main);
+  main_->BindList(qs::control::超级列表框_脚本编辑, env.lists.editor);
+  main_->BindList(qs::control::超级列表框_子脚本, env.lists.sub);
+  main_->BindList(qs::control::超级列表框_找色脚本, env.lists.colour_monitor);
+  main_->BindList(qs::control::超级列表框_找图脚本, env.lists.picture_monitor);
+  main_->BindPicture(qs::control::图片框_测试, program.TestPicture());
   quick_editor_ =
       std::make_unique<StepEditorActions>(EditorKind::Quick, program.Controls(), env.lists.editor, messages_);
   WireMainWindow();
@@ -152,7 +153,7 @@ ProgramWindows::ProgramWindows(Program& program, QtMessageBoxes& messages, QObje
                                      [this] { return hotkeys_->Hotkeys().PictureMonitorText(); });
   // On the monitor's thread, into models only: the debug window repaints on the GUI thread.
   program_.Monitors().OnColourShown([this](const std::string& colour, long long) {
-    debug_controls_->SetText("标签_当前颜色", colour);
+    debug_controls_->SetText(qs::control::标签_当前颜色, colour);
     current_colour_.Show(
         Image(kSwatchSize, kSwatchSize, static_cast<std::uint32_t>(HexTextToNumber(colour)) & 0xFFFFFF));
   });
@@ -173,20 +174,21 @@ std::filesystem::path ProgramWindows::SettingsPath() const { return program_.Dat
 
 void ProgramWindows::StartUp() {
   ControlModel& controls = program_.Controls();
-  controls.SetText("标签_状态", std::string("     欢迎使用青梭! 网站地址:") + kHomePage);
+  controls.SetText(qs::control::标签_状态, std::string("     欢迎使用青梭! 网站地址:") + kHomePage);
   program_.RemoveStaleTemporaryFiles();
   IniRefusal refusal = IniRefusal::None;
   LoadSettings(SettingsPath(), controls, &refusal);
   if (refusal != IniRefusal::None) {
     // The file stays as it is; 保存 asks before it replaces it.
-    controls.SetText("标签_状态", "  config.ini没有读入(" + IniRefusalText(refusal) + "),使用默认设置");
+    controls.SetText(qs::control::标签_状态, "  config.ini没有读入(" + IniRefusalText(refusal) + "),使用默认设置");
   }
-  controls.SetSelectedIndex("组合框_测试键盘操作", kTestKeyDefault);
+  controls.SetSelectedIndex(qs::control::组合框_测试键盘操作, kTestKeyDefault);
   main_->show();
-  if (auto* banner = main_->ControlAs<QLabel>("图片框_广告")) banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
-  controls.SetSelectedIndex("组合框_找色坐标类型", 0);
+  if (auto* banner = main_->ControlAs<QLabel>(qs::control::图片框_广告))
+    banner->setPixmap(QPixmap(":/qingsuo/banner.png"));
+  controls.SetSelectedIndex(qs::control::组合框_找色坐标类型, 0);
   StartUpdateNotice(*this, controls);  // never waits for the network
-  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
+  if (auto* icon = main_->ControlAs<QLabel>(qs::control::图片框1)) icon->setPixmap(QPixmap(":/qingsuo/target.png"));
   colour_pick_->ShowIdleIcon();
   hotkeys_->Register(SettingsPath());
   program_.CreateFolders();
@@ -224,44 +226,44 @@ void ProgramWindows::WireMainWindow() {
   RunnerEnvironment& env = program_.Env();
   ScriptController& scripts = program_.Scripts();
   auto dialogs = [this] {
-    return ScriptFileDialogs{*main_->ControlAs<FileDialogRecord>("通用对话框1"), main_.get(),
+    return ScriptFileDialogs{*main_->ControlAs<FileDialogRecord>(qs::control::通用对话框1), main_.get(),
                              program_.Env().ScriptFolder()};
   };
   WindowOperations& main = operations_[kMain];
   main.actions = {
-      {"按钮_保存", [this] { SaveSettingsClicked(); }},
-      {"按钮_全部停止", [this] { program_.StopAll(); }},
-      {"按钮_绑定", [this] { program_.Bind(); }},
-      {"按钮_隐藏", [this] { program_.HideOrShow(); }},
-      {"按钮_自动图色模式", [this] { DetectBackgroundModeClicked(); }},
-      {"按钮_测试", [this] { program_.TestModes().Start(); }},
-      {"组合框_鼠标模式", [this] { program_.ModesChanged(); }},
-      {"组合框_键盘模式", [this] { program_.ModesChanged(); }},
-      {"组合框_色图模式", [this] { program_.ModesChanged(); }},
-      {"组合框_文本模式", [this] { program_.TextModeChanged(); }},
-      {"按钮_脚本开始停止", [&scripts] { scripts.StartStopScript(); }},
-      {"单选框_循环次", [&scripts] { scripts.LoopCountClicked(); }},
-      {"单选框_循环秒", [&scripts] { scripts.LoopSecondsClicked(); }},
-      {"单选框_无限循环", [&scripts] { scripts.EndlessClicked(); }},
-      {"按钮_导入脚本", [dialogs, &env] { dialogs().Import(env.lists.main); }},
-      {"按钮_导入编辑脚本", [dialogs, &env] { dialogs().Import(env.lists.editor); }},
-      {"按钮_保存脚本", [this, dialogs, &env] { dialogs().Save(env.lists.editor, messages_); }},
-      {"按钮_单步调试", [this] { SingleStepClicked(); }},
-      {"按钮1", [this] { ToggleDebugWindow(); }},
-      {"选择框_保护盾", [this] { ShieldClicked(); }},
-      {"按钮_高级脚本编辑器", [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
-      {"按钮_高级脚本编辑器1", [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
-      {"按钮_截图", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
-      {"按钮_快捷键设置", [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
-      {"按钮_找色开始停止", [this] { program_.Monitors().StartStopColourMonitor(); }},
-      {"按钮_找图开始停止", [this] { program_.Monitors().StartStopPictureMonitor(); }},
+      {qs::control::按钮_保存, [this] { SaveSettingsClicked(); }},
+      {qs::control::按钮_全部停止, [this] { program_.StopAll(); }},
+      {qs::control::按钮_绑定, [this] { program_.Bind(); }},
+      {qs::control::按钮_隐藏, [this] { program_.HideOrShow(); }},
+      {qs::control::按钮_自动图色模式, [this] { DetectBackgroundModeClicked(); }},
+      {qs::control::按钮_测试, [this] { program_.TestModes().Start(); }},
+      {qs::control::组合框_鼠标模式, [this] { program_.ModesChanged(); }},
+      {qs::control::组合框_键盘模式, [this] { program_.ModesChanged(); }},
+      {qs::control::组合框_色图模式, [this] { program_.ModesChanged(); }},
+      {qs::control::组合框_文本模式, [this] { program_.TextModeChanged(); }},
+      {qs::control::按钮_脚本开始停止, [&scripts] { scripts.StartStopScript(); }},
+      {qs::control::单选框_循环次, [&scripts] { scripts.LoopCountClicked(); }},
+      {qs::control::单选框_循环秒, [&scripts] { scripts.LoopSecondsClicked(); }},
+      {qs::control::单选框_无限循环, [&scripts] { scripts.EndlessClicked(); }},
+      {qs::control::按钮_导入脚本, [dialogs, &env] { dialogs().Import(env.lists.main); }},
+      {qs::control::按钮_导入编辑脚本, [dialogs, &env] { dialogs().Import(env.lists.editor); }},
+      {qs::control::按钮_保存脚本, [this, dialogs, &env] { dialogs().Save(env.lists.editor, messages_); }},
+      {qs::control::按钮_单步调试, [this] { SingleStepClicked(); }},
+      {qs::control::按钮1, [this] { ToggleDebugWindow(); }},
+      {qs::control::选择框_保护盾, [this] { ShieldClicked(); }},
+      {qs::control::按钮_高级脚本编辑器, [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
+      {qs::control::按钮_高级脚本编辑器1, [this] { OpenCompanion(AdvancedEditorSpec(), false); }},
+      {qs::control::按钮_截图, [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
+      {qs::control::按钮_快捷键设置, [this] { OpenCompanion(HotkeyWindowSpec(), true); }},
+      {qs::control::按钮_找色开始停止, [this] { program_.Monitors().StartStopColourMonitor(); }},
+      {qs::control::按钮_找图开始停止, [this] { program_.Monitors().StartStopPictureMonitor(); }},
   };
   // The browse buttons of the monitors' conditions put a script's bare name into their row.
   // (A condition's tick box enables or greys out its row through the model, whoever ticks it.)
-  for (const char* what : {"找色", "找图"}) {
-    for (int row = 1; row <= 4; ++row) {
-      const std::string button = std::string("按钮_") + what + "条件脚本" + std::to_string(row);
-      const std::string target = std::string("编辑框_") + what + "脚本名" + std::to_string(row);
+  for (const qs::control::Monitor monitor : qs::control::kMonitors) {
+    for (int row = 1; row <= qs::control::kConditionCount; ++row) {
+      const std::string button = qs::control::ConditionControl(monitor, qs::control::ConditionPart::kScriptBrowse, row);
+      const std::string target = qs::control::ConditionControl(monitor, qs::control::ConditionPart::kScriptName, row);
       main.actions[ToQString(button)] = [this, dialogs, target] {
         const QString name = dialogs().ChooseScriptName();
         if (!name.isEmpty()) program_.Controls().SetText(target, ToStdString(name));
@@ -270,19 +272,22 @@ void ProgramWindows::WireMainWindow() {
   }
   // The quick editor's own buttons and fields.
   main.otherwise = [this](const QString& control) { EditorAction(*quick_editor_, *main_, control); };
+  // A press in the first find-colour script box shows the form a script name takes.
+  const QString first_colour_script = ToQString(
+      qs::control::ConditionControl(qs::control::Monitor::kColour, qs::control::ConditionPart::kScriptName, 1));
   main.left_button = {
-      {"图片框1", [this](bool down) { down ? StartPick() : EndPick(); }},
+      {qs::control::图片框1, [this](bool down) { down ? StartPick() : EndPick(); }},
       {ColourPickTool::kIcon,
        [this](bool down) {
          if (!colour_pick_) return;
          down ? colour_pick_->Press() : colour_pick_->Release();
        }},
-      {"编辑框_找色脚本名1",
-       [this](bool down) {
-         auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步");
-         if (down && tip != nullptr) tip->ShowAt(main_->ControlAs<QWidget>("编辑框_找色脚本名1"), "格式:打怪.txt");
+      {first_colour_script,
+       [this, first_colour_script](bool down) {
+         auto* tip = main_->ControlAs<BalloonTip>(qs::control::气球提示框_单步);
+         if (down && tip != nullptr) tip->ShowAt(main_->ControlAs<QWidget>(first_colour_script), "格式:打怪.txt");
        }},
-      {"图片框_广告",
+      {qs::control::图片框_广告,
        [](bool down) {
          if (down) QDesktopServices::openUrl(QUrl(kHomePage));
        }},
@@ -304,8 +309,11 @@ void ProgramWindows::WireMainWindow() {
 // so its events are wired there (OpenDebugWindow, OpenCompanion) to the tables made here.
 void ProgramWindows::WireCompanions() {
   operations_[DebugWindowSpec().id.c_str()].actions = {
-      {"选择框_显示图片",
-       [this] { debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片")); }},
+      {qs::control::选择框_显示图片,
+       [this] {
+         debug_controls_->SetVisible(qs::control::图片框_找到的图,
+                                     debug_controls_->Checked(qs::control::选择框_显示图片));
+       }},
   };
 
   // The advanced editor keeps its fields and its list while it is closed: both belong to the
@@ -313,21 +321,22 @@ void ProgramWindows::WireCompanions() {
   WindowOperations& advanced = operations_[kAdvancedEditor];
   auto dialogs = [this] {
     ControlWindow* window = Companion(kAdvancedEditor);
-    return ScriptFileDialogs{*window->ControlAs<FileDialogRecord>("通用对话框1"), window,
+    return ScriptFileDialogs{*window->ControlAs<FileDialogRecord>(qs::control::通用对话框1), window,
                              program_.Env().ScriptFolder()};
   };
   ScriptList& list = program_.Env().lists.advanced_editor;
   advanced.actions = {
-      {"按钮_保存脚本", [this, dialogs, &list] { dialogs().Save(list, messages_); }},
-      {"按钮_导入编辑脚本", [dialogs, &list] { dialogs().Import(list); }},
-      {"按钮_调试", [this, &list] { CopyToRunList(list, program_.Env().lists.main); }},
-      {"按钮_单步调试", [this] { program_.Scripts().AdvancedSingleStep(); }},
-      {"按钮_截图工具", [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
+      {qs::control::按钮_保存脚本, [this, dialogs, &list] { dialogs().Save(list, messages_); }},
+      {qs::control::按钮_导入编辑脚本, [dialogs, &list] { dialogs().Import(list); }},
+      {qs::control::按钮_调试, [this, &list] { CopyToRunList(list, program_.Env().lists.main); }},
+      {qs::control::按钮_单步调试, [this] { program_.Scripts().AdvancedSingleStep(); }},
+      {qs::control::按钮_截图工具, [this] { OpenCompanion(ScreenshotToolSpec(), false); }},
   };
   // Each browse button puts a script's bare name into the box of its row.
-  for (const auto& [button, target] : std::map<QString, std::string>{{"按钮_浏览", "编辑框_跳转_脚本名"},
-                                                                     {"按钮_浏览1", "编辑框_跳转_脚本名1"},
-                                                                     {"按钮_加入脚本浏览", "编辑框_执行子脚本"}}) {
+  for (const auto& [button, target] :
+       std::map<QString, std::string>{{qs::control::按钮_浏览, qs::control::编辑框_跳转_脚本名},
+                                      {qs::control::按钮_浏览1, qs::control::编辑框_跳转_脚本名1},
+                                      {qs::control::按钮_加入脚本浏览, qs::control::编辑框_执行子脚本}}) {
     advanced.actions[button] = [this, dialogs, target] {
       const QString name = dialogs().ChooseScriptName();
       if (!name.isEmpty()) companion_controls_[kAdvancedEditor]->SetText(target, ToStdString(name));
@@ -337,8 +346,8 @@ void ProgramWindows::WireCompanions() {
     if (auto* window = Companion(kAdvancedEditor)) EditorAction(*advanced_editor_, *window, control);
   };
   advanced.opened = [this, &list](ControlWindow& window, ControlModel& model) {
-    model.SetText("按钮_单步调试", AdvancedSingleStepCaption(SettingsPath()));
-    window.BindList("超级列表框_脚本编辑", list);
+    model.SetText(qs::control::按钮_单步调试, AdvancedSingleStepCaption(SettingsPath()));
+    window.BindList(qs::control::超级列表框_脚本编辑, list);
     PrepareAdvancedEditor(model);
     if (!advanced_editor_) {
       advanced_editor_ = std::make_unique<StepEditorActions>(EditorKind::Advanced, model, list, messages_);
@@ -346,7 +355,7 @@ void ProgramWindows::WireCompanions() {
   };
 
   WindowOperations& screenshots = operations_[kScreenshotTool];
-  screenshots.actions = {{"按钮_放大镜", [this] { ToggleMagnifier(); }}};
+  screenshots.actions = {{qs::control::按钮_放大镜, [this] { ToggleMagnifier(); }}};
   screenshots.otherwise = [this](const QString& control) { screen_tools_->OnAction(control); };
   screenshots.opened = [this](ControlWindow& window, ControlModel& model) {
     if (!screen_tools_) {
@@ -362,8 +371,8 @@ void ProgramWindows::WireCompanions() {
 
   WindowOperations& hotkeys = operations_[kHotkeyWindow];
   hotkeys.actions = {
-      {"按钮_快捷键保存", [this] { SaveHotkeysClicked(); }},
-      {"按钮_快捷键关闭",
+      {qs::control::按钮_快捷键保存, [this] { SaveHotkeysClicked(); }},
+      {qs::control::按钮_快捷键关闭,
        [this] {
          if (auto* window = Companion(kHotkeyWindow)) window->close();
        }},
@@ -421,7 +430,7 @@ void ProgramWindows::StartPick() {
   program_.StopRuns();
   program_.Unbind();
   picker_.Start();
-  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
+  if (auto* icon = main_->ControlAs<QLabel>(qs::control::图片框1)) {
     icon->clear();
     const QPixmap target(":/qingsuo/target.png");
     const QCursor cursor(target, target.width() / 2, target.height() / 2);
@@ -432,7 +441,7 @@ void ProgramWindows::StartPick() {
 
 void ProgramWindows::EndPick() {
   picker_.End();
-  if (auto* icon = main_->ControlAs<QLabel>("图片框1")) {
+  if (auto* icon = main_->ControlAs<QLabel>(qs::control::图片框1)) {
     icon->releaseMouse();
     icon->unsetCursor();
     icon->setPixmap(QPixmap(":/qingsuo/target.png"));
@@ -482,7 +491,7 @@ void ProgramWindows::SaidSaved(bool saved, const std::string& error) {
 }
 
 void ProgramWindows::ShieldClicked() {
-  if (program_.Controls().Checked("选择框_保护盾")) {
+  if (program_.Controls().Checked(qs::control::选择框_保护盾)) {
     messages_.ShowMessage("请确保青梭接口程序被运行，否则青梭模拟按键将失效！", "青梭提示", MessageIcon::None);
   }
 }
@@ -490,8 +499,8 @@ void ProgramWindows::ShieldClicked() {
 void ProgramWindows::SingleStepClicked() {
   program_.Scripts().SingleStep();
   if (!program_.Env().WindowBound()) return;
-  if (auto* tip = main_->ControlAs<BalloonTip>("气球提示框_单步")) {
-    tip->ShowAt(main_->ControlAs<QWidget>("按钮_单步调试"), "已执行选中的一行; 再按一次执行下一行");
+  if (auto* tip = main_->ControlAs<BalloonTip>(qs::control::气球提示框_单步)) {
+    tip->ShowAt(main_->ControlAs<QWidget>(qs::control::按钮_单步调试), "已执行选中的一行; 再按一次执行下一行");
   }
 }
 
@@ -507,11 +516,11 @@ void ProgramWindows::OpenDebugWindow() {
   if (debug_) return;
   RunnerEnvironment& env = program_.Env();
   env.log.Open();
-  debug_controls_->SetVisible("图片框_找到的图", debug_controls_->Checked("选择框_显示图片"));
+  debug_controls_->SetVisible(qs::control::图片框_找到的图, debug_controls_->Checked(qs::control::选择框_显示图片));
   debug_ = std::make_unique<ControlWindow>(DebugWindowSpec(), *debug_controls_);  // no owner
-  debug_->BindLog("编辑框_日志", env.log);
-  debug_->BindPicture("图片框_找到的图", env.found_picture);
-  debug_->BindPicture("图片框_当前色", current_colour_);
+  debug_->BindLog(qs::control::编辑框_日志, env.log);
+  debug_->BindPicture(qs::control::图片框_找到的图, env.found_picture);
+  debug_->BindPicture(qs::control::图片框_当前色, current_colour_);
   connect(debug_.get(), &ControlWindow::userAction, this, &ProgramWindows::Act);
   connect(debug_.get(), &ControlWindow::closed, this, [this] { CloseDebugWindow(); });
   PlaceBesideMain(*main_, *debug_);
@@ -595,7 +604,7 @@ ControlWindow* ProgramWindows::MagnifierWindow() const { return magnifier_ ? mag
 void ProgramWindows::SetMagnifierCaption(bool open) {
   auto& model = companion_controls_[kScreenshotTool];
   if (!model) model = std::make_unique<ControlModel>(ScreenshotToolSpec().id, ScreenshotToolSpec().controls);
-  model->SetText("按钮_放大镜", open ? "关闭放大镜" : "打开放大镜");
+  model->SetText(qs::control::按钮_放大镜, open ? "关闭放大镜" : "打开放大镜");
 }
 
 }  // namespace qs

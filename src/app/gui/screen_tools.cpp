@@ -15,12 +15,13 @@
 #include "app/gui/selection_frame_view.h"
 #include "app/program/program.h"
 #include "core/bmp_file.h"
+#include "core/control_names.h"
 
 namespace qs {
 namespace {
 
-constexpr char kCaptureBoard[] = "画板2";
-constexpr char kTransparentBoard[] = "画板3";
+constexpr const auto& kCaptureBoard = qs::control::画板2;
+constexpr const auto& kTransparentBoard = qs::control::画板3;
 
 }  // namespace
 
@@ -48,7 +49,7 @@ void ScreenTools::Attach(ControlWindow& window) {
   window.BindPicture(kCaptureBoard, tool_->CaptureView());
   window.BindPicture(kTransparentBoard, tool_->TransparentBoard());
   if (auto* board = window.ControlAs<QWidget>(kCaptureBoard)) board->installEventFilter(this);
-  controls_.SetSelectedIndex("组合框_相识度", 0);
+  controls_.SetSelectedIndex(qs::control::组合框_相识度, 0);
   ShowBoardSizes();
   // Another program may hold Ctrl+1; the button still captures.
   hotkeys_.RegisterToolHotkey(kCaptureHotkeyId, kHotkeyCtrl, kCaptureKey, [this] { StartCapture(); });
@@ -62,10 +63,10 @@ void ScreenTools::Detach() {
 }
 
 void ScreenTools::OnAction(const QString& control) {
-  if (control == "按钮_截图") StartCapture();
-  if (control == "按钮_保存图片") tool_->SavePicture();
-  if (control == "按钮_保存图片1") tool_->SaveTransparentPicture();
-  if (control == "按钮_图片编辑") EditPicture();
+  if (control == qs::control::按钮_截图) StartCapture();
+  if (control == qs::control::按钮_保存图片) tool_->SavePicture();
+  if (control == qs::control::按钮_保存图片1) tool_->SaveTransparentPicture();
+  if (control == qs::control::按钮_图片编辑) EditPicture();
 }
 
 void ScreenTools::EditPicture() {
@@ -126,7 +127,7 @@ void ScreenTools::Accept(int x, int y, int width, int height) {
   }
   QSize frame(100, 100);
   if (window_) {
-    if (auto* board = window_->ControlAs<QWidget>("画板1")) frame = board->size();
+    if (auto* board = window_->ControlAs<QWidget>(qs::control::画板1)) frame = board->size();
   }
   tool_->SetCapture(CapturedPicture::InFrame(std::move(cut), frame.width(), frame.height()));
   ShowBoardSizes();
@@ -140,7 +141,7 @@ void ScreenTools::Accept(int x, int y, int width, int height) {
   for (const int value : {y - origin.y, x + width - origin.x, y + height - origin.y}) {
     range.append(",").append(std::to_string(value));
   }
-  controls_.SetText("编辑框_范围", range);
+  controls_.SetText(qs::control::编辑框_范围, range);
   CloseFrame();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "binding/selection_frame.h"
+#include "core/control_names.h"
 
 namespace qs {
 
@@ -15,7 +16,7 @@ class SelectionFrameView : public QWidget {
   Q_OBJECT
  public:
   static constexpr char kWindowName[] = "选择框窗口";
-  static constexpr char kBoardName[] = "画板1";
+  static constexpr const auto& kBoardName = control::画板1;
   static constexpr char kTitle[] = "截图选择框";
 
   SelectionFrameView(const QImage& still, SelectionFrame& frame, QWidget* parent = nullptr);

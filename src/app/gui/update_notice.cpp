@@ -10,13 +10,14 @@
 #include "app/gui/qt_text.h"
 #include "app/program/news_page.h"
 #include "app/program/update_pages.h"
+#include "core/control_names.h"
 
 namespace qs {
 namespace {
 
-constexpr char kNewsBox[] = "超文本浏览框_广告";
-constexpr char kBanner[] = "图片框_广告";
-constexpr char kStatus[] = "标签_状态";
+constexpr const auto& kNewsBox = control::超文本浏览框_广告;
+constexpr const auto& kBanner = control::图片框_广告;
+constexpr const auto& kStatus = control::标签_状态;
 
 }  // namespace
 

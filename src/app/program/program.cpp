@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "binding/input_hint.h"
+#include "core/control_names.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "core/window_tables.h"
@@ -79,7 +80,7 @@ void Program::Bind() {
   // The modes stay the user's choice; the user only learns what they will not deliver, which
   // matters more than the bind itself.
   const std::string hint = InputHint(RecogniseToolkit(env_.platform.ReadWindowClues(window)), modes,
-                                     controls_.SelectedIndex("组合框_文本模式"));
+                                     controls_.SelectedIndex(control::组合框_文本模式));
   if (!hint.empty()) {
     env_.log.LogLine(hint);
     env_.SetStatus(hint);
@@ -88,7 +89,7 @@ void Program::Bind() {
 
 void Program::BindWindow(WindowHandle window) {
   env_.bound_window.store(window);
-  controls_.SetText("标签_窗口句柄", std::to_string(window));
+  controls_.SetText(control::标签_窗口句柄, std::to_string(window));
   Bind();
 }
 
@@ -105,10 +106,10 @@ void Program::ModesChanged() {
 
 void Program::TextModeChanged() {
   ModesChanged();
-  if (!TextModeNeedsForegroundInput(controls_.SelectedIndex("组合框_文本模式"))) return;
+  if (!TextModeNeedsForegroundInput(controls_.SelectedIndex(control::组合框_文本模式))) return;
   env_.messages.ShowMessage("选择此模式时，键盘和鼠标模式都必须选择前台模式一!", "青梭提示!", MessageIcon::None);
-  controls_.SetSelectedIndex("组合框_鼠标模式", 0);
-  controls_.SetSelectedIndex("组合框_键盘模式", 0);
+  controls_.SetSelectedIndex(control::组合框_鼠标模式, 0);
+  controls_.SetSelectedIndex(control::组合框_键盘模式, 0);
 }
 
 void Program::StopRuns() {
@@ -127,13 +128,13 @@ void Program::AddStopper(std::function<void()> stop) {
 }
 
 void Program::HideOrShow() {
-  constexpr const char* kButton = "按钮_隐藏";
+  constexpr const char* kButton = control::按钮_隐藏;
   if (hider_.Hidden()) {
     hider_.Show();
     controls_.SetText(kButton, "隐藏");
     return;
   }
-  const auto window = static_cast<WindowHandle>(ReadTruncatedInt(controls_.Text("标签_窗口句柄")));
+  const auto window = static_cast<WindowHandle>(ReadTruncatedInt(controls_.Text(control::标签_窗口句柄)));
   if (hider_.Hide(window)) controls_.SetText(kButton, "显示");
 }
 
@@ -157,7 +158,7 @@ void Program::Shutdown() {
   mode_test_.Stop();
   if (hider_.Hidden()) {
     hider_.Show();
-    controls_.SetText("按钮_隐藏", "隐藏");
+    controls_.SetText(control::按钮_隐藏, "隐藏");
   }
   std::vector<std::unique_ptr<WindowWatch>> watches;
   {

@@ -1,5 +1,6 @@
 #include "app/program/program_monitors.h"
 
+#include "core/control_names.h"
 #include "hotkey/hotkey_settings.h"
 #include "watch/condition_rows.h"
 #include "watch/picture_monitor.h"
@@ -8,10 +9,9 @@ namespace qs {
 namespace {
 
 bool IsConditionTick(const std::string& name) {
-  if (!name.starts_with("选择框_")) return false;  // most changes: the status line, the lists
-  for (const char* what : {"找色", "找图"}) {
-    for (int n = 1; n <= 4; ++n) {
-      if (name == ConditionControl("选择框_", what, "条件", n)) return true;
+  for (const control::Monitor monitor : control::kMonitors) {
+    for (int n = 1; n <= control::kConditionCount; ++n) {
+      if (name == control::ConditionControl(monitor, control::ConditionPart::kTick, n)) return true;
     }
   }
   return false;

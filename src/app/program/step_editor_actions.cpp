@@ -1,5 +1,6 @@
 #include "app/program/step_editor_actions.h"
 
+#include "core/control_names.h"
 #include "script/step_editor.h"
 
 namespace qs {
@@ -23,29 +24,29 @@ StepEditorActions::~StepEditorActions() {
 
 bool StepEditorActions::Handle(const std::string& control) {
   const bool advanced = kind_ == EditorKind::Advanced;
-  if (control == "按钮_插入") {
+  if (control == qs::control::按钮_插入) {
     Insert(InsertWhere::After);
-  } else if (control == "按钮_向后插入") {
+  } else if (control == qs::control::按钮_向后插入) {
     Insert(InsertWhere::Before);
-  } else if (control == "按钮_清空选项") {
+  } else if (control == qs::control::按钮_清空选项) {
     ClearEditorFields(controls_, kind_);
-  } else if (control == "按钮_删除单行脚本") {
+  } else if (control == qs::control::按钮_删除单行脚本) {
     DeleteSelectedLine(list_);
-  } else if (control == "按钮_清除脚本") {
+  } else if (control == qs::control::按钮_清除脚本) {
     list_.Clear();
-  } else if (control == "组合框_控制") {
+  } else if (control == qs::control::组合框_控制) {
     RefillControlChoices(controls_);
-  } else if (control == "组合框_键盘操作" && !advanced) {
+  } else if (control == qs::control::组合框_键盘操作 && !advanced) {
     QuickKeyChosen(controls_);
-  } else if (advanced && (control == "按钮_上移脚本" || control == "按钮_下移脚本")) {
-    MoveSelectedLine(list_, control == "按钮_上移脚本" ? -1 : 1);
-  } else if (advanced && control == "组合框_跳转_子脚本") {
+  } else if (advanced && (control == qs::control::按钮_上移脚本 || control == qs::control::按钮_下移脚本)) {
+    MoveSelectedLine(list_, control == qs::control::按钮_上移脚本 ? -1 : 1);
+  } else if (advanced && control == qs::control::组合框_跳转_子脚本) {
     ColourActionChosen(controls_);
-  } else if (advanced && control == "组合框_跳转_子脚本1") {
+  } else if (advanced && control == qs::control::组合框_跳转_子脚本1) {
     PictureActionChosen(controls_);
-  } else if (advanced && control == "按钮1") {
-    ModifySelectedLine(list_, controls_.Text("编辑框_脚本内容"));
-  } else if (advanced && control == "超级列表框_脚本编辑") {
+  } else if (advanced && control == qs::control::按钮1) {
+    ModifySelectedLine(list_, controls_.Text(qs::control::编辑框_脚本内容));
+  } else if (advanced && control == qs::control::超级列表框_脚本编辑) {
     ShowSelectedLine(controls_, list_);  // a click on the row already selected shows its line again
   } else {
     return false;
