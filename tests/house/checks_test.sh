@@ -64,6 +64,61 @@ if [ "$got" != "$want" ]; then
   fail "the include check reported:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
 fi
 
+# --- Control names ---
+names="$work/names"
+putn() {  # putn FILE LINE... : writes the lines into $names/FILE
+  local file="$names/$1"
+  shift
+  mkdir -p "$(dirname "$file")"
+  printf '%s\n' "$@" >"$file"
+}
+putn src/core/control_names.h '#pragma once' 'namespace qs::control {' \
+  'inline constexpr char 按钮_开始[] = "按钮_开始";' \
+  'inline constexpr char 编辑框_延时[] = "编辑框_延时";' \
+  'inline constexpr int kConditionCount = 2;' \
+  'inline constexpr const char* kMonitorWords[] = {"找色", "找图"};' \
+  'inline constexpr ConditionPartName kConditionPartNames[] = {{ConditionPart::kTick, "选择框_", "条件"}};' '}'
+putn src/core/windows/main.cpp 'void Add() {' '  Button(control::按钮_开始, "开始");' '  Edit(control::编辑框_延时, "");' \
+  '  Label("标签1", "延时");  // "编辑框_不查" in a comment' '}'
+putn src/runner/run.cpp '#include "core/control_names.h"' 'void Run() {' '  Click(control::按钮_开始);' \
+  '  Press(ConditionControl(Monitor::kColour, ConditionPart::kTick, 1), "编辑框_");  // a bare kind is a piece' \
+  '  Show("选择框窗口");  // a window, not a control' '}'
+putn tests/runner/run_test.cpp 'TEST(Run, Runs) { Click("标签1"); Tick("选择框_找图条件2"); }'
+putn tests/gui/own_test.cpp '// check_control_names: own controls - made up here.' 'Make("按钮_甲");'
+putn tests/e2e/gui/test_main.py 'def test_start(app):' '    app.click("按钮_开始")  # 按钮_注释 is a comment' \
+  '    for n in (1, 2):' '        app.tick(f"选择框_找色条件{n}")'
+putn tests/e2e/program_tests.sh 'click 按钮_开始  # 按钮_注释' 'tick "选择框_找图条件1"'
+if ! out="$("$python" "$here/check_control_names.py" "$names")"; then
+  fail "a tree whose control names keep the rules was refused: $out"
+fi
+
+sed -i 's|^inline constexpr int kConditionCount|inline constexpr char 按钮_停止[] = "按钮_停只";\ninline constexpr char 按钮_死[] = "按钮_死";\ninline constexpr int kConditionCount|' \
+  "$names/src/core/control_names.h"
+sed -i 's|^void Add() {|void Add() {\n  Button(control::按钮_停止, "停止");|' "$names/src/core/windows/main.cpp"
+putn src/watch/bad.cpp 'void Bad() {' '  Click("按钮_开始");' '  Tick("选择框_找色条件1");' '  Read("标签12");' '}'
+putn tests/runner/bad_test.cpp 'TEST(Run, Typo) {' '  Click("按钮_开使");' '}'
+putn tests/e2e/gui/test_bad.py 'def test_typo(app):' '    app.click("按钮_开使")' '    app.tick(f"选择框_找色条{n}")'
+putn tests/e2e/bad.sh 'click 按钮_开使'
+expected=(
+  'src/core/control_names.h:5: 按钮_停止 is declared as "按钮_停只": the identifier must be the name'
+  'src/core/control_names.h:6: 按钮_死 is declared but no window table uses it'
+  'src/watch/bad.cpp:2: the control name "按钮_开始" is written as a literal; use control::按钮_开始'
+  'src/watch/bad.cpp:3: the control name "选择框_找色条件1" is written as a literal; use a symbol of control_names.h'
+  'src/watch/bad.cpp:4: the control name "标签12" is written as a literal; use a symbol of control_names.h'
+  'tests/runner/bad_test.cpp:2: "按钮_开使" looks like a control name but no window table holds it'
+  'tests/e2e/gui/test_bad.py:2: "按钮_开使" looks like a control name but no window table holds it'
+  'tests/e2e/gui/test_bad.py:3: "选择框_找色条" looks like a control name but no window table holds it'
+  'tests/e2e/bad.sh:1: "按钮_开使" looks like a control name but no window table holds it'
+)
+if out="$("$python" "$here/check_control_names.py" "$names")"; then
+  fail "misused control names passed"
+fi
+got="$(sort <<<"$out")"
+want="$(printf '%s\n' "${expected[@]}" | sort)"
+if [ "$got" != "$want" ]; then
+  fail "the control name check reported:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
+fi
+
 # --- Format ---
 mkdir -p "$work/fmt"
 cp "$root/.clang-format" "$work/fmt/"
