@@ -18,7 +18,7 @@ static_assert(PiecesFollowThePartOrder());
 
 }  // namespace
 
-std::string ConditionControl(Monitor monitor, ConditionPart part, int n) {
+std::string ConditionControl(MonitorPage monitor, ConditionPart part, int n) {
   if (n < 1 || n > kConditionCount) throw std::out_of_range("no condition " + std::to_string(n));
   const ConditionPartName& piece = kConditionPartNames[static_cast<int>(part)];
   return std::string(piece.kind) + MonitorWord(monitor) + piece.purpose + std::to_string(n);

@@ -179,7 +179,7 @@ inline constexpr char 编辑框_日志[] = "编辑框_日志";
 // The condition rows of the two monitor pages: condition n (1 to kConditionCount) of a monitor
 // holds one control of each part, named kind + the monitor's word + purpose + n, such as
 // 编辑框_找色触发条件1 or 选择框_找图执行脚本4. The tables and the code build them here alike.
-enum class Monitor { kColour, kPicture };
+enum class MonitorPage { kColour, kPicture };
 enum class ConditionPart {
   kTick,          // 选择框_…条件n: the condition is in use
   kTrigger,       // 编辑框_…触发条件n: the point and colour, or the pictures
@@ -198,8 +198,8 @@ enum class ConditionPart {
 };
 
 inline constexpr int kConditionCount = 4;
-inline constexpr Monitor kMonitors[] = {Monitor::kColour, Monitor::kPicture};
-// Each monitor's word in its control names, settings sections and texts, in the order of Monitor.
+inline constexpr MonitorPage kMonitorPages[] = {MonitorPage::kColour, MonitorPage::kPicture};
+// Each monitor's word in its control names, settings sections and texts, in the order of MonitorPage.
 inline constexpr const char* kMonitorWords[] = {"找色", "找图"};
 
 // The two fixed pieces of each part's name, in the order of ConditionPart.
@@ -218,9 +218,9 @@ inline constexpr ConditionPartName kConditionPartNames[] = {
     {ConditionPart::kLoopAmount, "编辑框_", "循环"},     {ConditionPart::kLoopUnit, "组合框_", "脚本单位"},
 };
 
-inline const char* MonitorWord(Monitor monitor) { return kMonitorWords[static_cast<int>(monitor)]; }
+inline const char* MonitorWord(MonitorPage monitor) { return kMonitorWords[static_cast<int>(monitor)]; }
 // The name of `part` of condition `n` of `monitor`; throws std::out_of_range for an n outside
 // 1 to kConditionCount, which no table holds.
-std::string ConditionControl(Monitor monitor, ConditionPart part, int n);
+std::string ConditionControl(MonitorPage monitor, ConditionPart part, int n);
 
 }  // namespace qs::control

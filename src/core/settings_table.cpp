@@ -30,7 +30,7 @@ void Add(std::vector<SettingsRow>& table, std::string section, std::string key, 
 
 // The eleven entries of one find-colour ("找色") or find-picture ("找图") condition; the
 // controls of condition n end in the digit n.
-void AddCondition(std::vector<SettingsRow>& table, control::Monitor monitor, int n) {
+void AddCondition(std::vector<SettingsRow>& table, control::MonitorPage monitor, int n) {
   using control::ConditionPart;
   static const std::pair<const char*, ConditionPart> keys[] = {
       {"启动条件", ConditionPart::kTick},        {"条件", ConditionPart::kTrigger},
@@ -66,7 +66,7 @@ std::vector<SettingsRow> BuildTable() {
   Add(table, "图片范围", "左上Y", control::编辑框_左上Y);
   Add(table, "图片范围", "右下X", control::编辑框_右下X);
   Add(table, "图片范围", "右下Y", control::编辑框_右下Y);
-  for (const control::Monitor monitor : control::kMonitors) {
+  for (const control::MonitorPage monitor : control::kMonitorPages) {
     for (int n = 1; n <= control::kConditionCount; ++n) AddCondition(table, monitor, n);
   }
   return table;

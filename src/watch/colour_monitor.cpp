@@ -49,7 +49,7 @@ MonitorMessage NoCommaMessage(int n) {
 class ColourProbe : public MonitorProbe {
  public:
   ColourProbe(RunnerEnvironment& env, ColourShown shown)
-      : env_(env), shown_(std::move(shown)), texts_{control::Monitor::kColour,
+      : env_(env), shown_(std::move(shown)), texts_{control::MonitorPage::kColour,
                                                     "找色",
                                                     "停止",
                                                     control::编辑框_找色时间间隔,
@@ -65,7 +65,7 @@ class ColourProbe : public MonitorProbe {
     // The form is checked once per start; the texts are read again, unchecked, on every pass.
     for (int n = 1; n <= 4; ++n) {
       if (!env_.controls.Checked(
-              control::ConditionControl(control::Monitor::kColour, control::ConditionPart::kTick, n)))
+              control::ConditionControl(control::MonitorPage::kColour, control::ConditionPart::kTick, n)))
         continue;
       const std::string text = env_.controls.Text(Condition(n));
       if (text.find('|') == std::string::npos) return NoBarMessage(n, text.empty());
@@ -109,7 +109,7 @@ class ColourProbe : public MonitorProbe {
     line += ",颜色";
     line += colour;
     const bool when_matched = env_.controls.SelectedIndex(control::ConditionControl(
-                                  control::Monitor::kColour, control::ConditionPart::kOutcome, n)) == 0;
+                                  control::MonitorPage::kColour, control::ConditionPart::kOutcome, n)) == 0;
     if (when_matched != matched) {
       env_.log.LogLine(line + (matched ? "相符" : "不相符"));
       return std::nullopt;
@@ -125,7 +125,7 @@ class ColourProbe : public MonitorProbe {
 
  private:
   static std::string Condition(int n) {
-    return control::ConditionControl(control::Monitor::kColour, control::ConditionPart::kTrigger, n);
+    return control::ConditionControl(control::MonitorPage::kColour, control::ConditionPart::kTrigger, n);
   }
 
   RunnerEnvironment& env_;

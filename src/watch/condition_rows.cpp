@@ -22,7 +22,7 @@ constexpr ConditionPart kRowControls[] = {
 }  // namespace
 
 void RefreshConditionRows(ControlModel& controls) {
-  for (const control::Monitor monitor : control::kMonitors) {
+  for (const control::MonitorPage monitor : control::kMonitorPages) {
     for (int n = 1; n <= control::kConditionCount; ++n) {
       const bool ticked = controls.Checked(control::ConditionControl(monitor, ConditionPart::kTick, n));
       for (const ConditionPart part : kRowControls) {

@@ -41,7 +41,8 @@ Monitor::Monitor(RunnerEnvironment& env, std::unique_ptr<MonitorProbe> probe)
     : env_(env),
       probe_(std::move(probe)),
       texts_(probe_->Texts()),
-      button_(texts_.monitor == control::Monitor::kColour ? control::按钮_找色开始停止 : control::按钮_找图开始停止) {}
+      button_(texts_.monitor == control::MonitorPage::kColour ? control::按钮_找色开始停止
+                                                              : control::按钮_找图开始停止) {}
 
 Monitor::~Monitor() { Shutdown(); }
 

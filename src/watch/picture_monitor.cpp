@@ -26,9 +26,13 @@ MonitorMessage RectangleMessage(const std::string& text) {
 class PictureProbe : public MonitorProbe {
  public:
   explicit PictureProbe(RunnerEnvironment& env)
-      : env_(env),
-        texts_{control::Monitor::kPicture, "找图", "关闭", control::编辑框_找图时间间隔, RunMode::PictureMonitor, true,
-               &env.picture_monitor_paused} {}
+      : env_(env), texts_{control::MonitorPage::kPicture,
+                          "找图",
+                          "关闭",
+                          control::编辑框_找图时间间隔,
+                          RunMode::PictureMonitor,
+                          true,
+                          &env.picture_monitor_paused} {}
 
   const MonitorTexts& Texts() const override { return texts_; }
 
@@ -41,7 +45,7 @@ class PictureProbe : public MonitorProbe {
     const std::set<std::string> pictures = PictureNames();
     for (int n = 1; n <= 4; ++n) {
       if (!env_.controls.Checked(
-              control::ConditionControl(control::Monitor::kPicture, control::ConditionPart::kTick, n)))
+              control::ConditionControl(control::MonitorPage::kPicture, control::ConditionPart::kTick, n)))
         continue;
       const std::string text = env_.controls.Text(Condition(n));
       for (const std::string& name : SplitText(text, "|")) {
@@ -99,7 +103,7 @@ class PictureProbe : public MonitorProbe {
     line += std::to_string(n);
     line += ",";
     line += pictures;
-    const bool when_found = c.SelectedIndex(control::ConditionControl(control::Monitor::kPicture,
+    const bool when_found = c.SelectedIndex(control::ConditionControl(control::MonitorPage::kPicture,
                                                                       control::ConditionPart::kOutcome, n)) == 0;
     if (when_found && found) {
       env_.log.LogLine(line + "找到,触发事件");
@@ -131,7 +135,7 @@ class PictureProbe : public MonitorProbe {
 
  private:
   static std::string Condition(int n) {
-    return control::ConditionControl(control::Monitor::kPicture, control::ConditionPart::kTrigger, n);
+    return control::ConditionControl(control::MonitorPage::kPicture, control::ConditionPart::kTrigger, n);
   }
   std::string Folder() const { return env_.PictureFolder().string() + "/"; }
 

@@ -25,7 +25,7 @@ std::set<std::string> MainWindowNames() {
 
 std::set<std::string> BuilderNames() {
   std::set<std::string> names;
-  for (const control::Monitor monitor : control::kMonitors) {
+  for (const control::MonitorPage monitor : control::kMonitorPages) {
     for (const control::ConditionPartName& piece : control::kConditionPartNames) {
       for (int n = 1; n <= control::kConditionCount; ++n)
         names.insert(control::ConditionControl(monitor, piece.part, n));
@@ -57,27 +57,27 @@ TEST(ControlNamesTest, EveryConditionRowControlOfTheTablesComesFromTheBuilder) {
 
 TEST(ControlNamesTest, BuildsTheNamesTheSettingsFileAndTheScriptsKnow) {
   using control::ConditionPart;
-  using control::Monitor;
+  using control::MonitorPage;
   const struct {
-    Monitor monitor;
+    MonitorPage monitor;
     ConditionPart part;
     int n;
     const char* name;
   } cases[] = {
-      {Monitor::kColour, ConditionPart::kTick, 1, "选择框_找色条件1"},
-      {Monitor::kColour, ConditionPart::kOutcome, 2, "组合框_找色条件2"},
-      {Monitor::kPicture, ConditionPart::kTrigger, 4, "编辑框_找图触发条件4"},
-      {Monitor::kPicture, ConditionPart::kScriptBrowse, 3, "按钮_找图条件脚本3"},
-      {Monitor::kColour, ConditionPart::kLoopLabel, 4, "标签_找色循环4"},
-      {Monitor::kPicture, ConditionPart::kLoopAmount, 1, "编辑框_找图循环1"},
-      {Monitor::kColour, ConditionPart::kLoopUnit, 2, "组合框_找色脚本单位2"},
+      {MonitorPage::kColour, ConditionPart::kTick, 1, "选择框_找色条件1"},
+      {MonitorPage::kColour, ConditionPart::kOutcome, 2, "组合框_找色条件2"},
+      {MonitorPage::kPicture, ConditionPart::kTrigger, 4, "编辑框_找图触发条件4"},
+      {MonitorPage::kPicture, ConditionPart::kScriptBrowse, 3, "按钮_找图条件脚本3"},
+      {MonitorPage::kColour, ConditionPart::kLoopLabel, 4, "标签_找色循环4"},
+      {MonitorPage::kPicture, ConditionPart::kLoopAmount, 1, "编辑框_找图循环1"},
+      {MonitorPage::kColour, ConditionPart::kLoopUnit, 2, "组合框_找色脚本单位2"},
   };
   for (const auto& c : cases) EXPECT_EQ(control::ConditionControl(c.monitor, c.part, c.n), c.name);
 }
 
 TEST(ControlNamesTest, RefusesAConditionNoTableHolds) {
   for (const int n : {0, -1, 5}) {
-    EXPECT_THROW(control::ConditionControl(control::Monitor::kColour, control::ConditionPart::kTick, n),
+    EXPECT_THROW(control::ConditionControl(control::MonitorPage::kColour, control::ConditionPart::kTick, n),
                  std::out_of_range)
         << n;
   }

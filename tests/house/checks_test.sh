@@ -81,7 +81,7 @@ putn src/core/control_names.h '#pragma once' 'namespace qs::control {' \
 putn src/core/windows/main.cpp 'void Add() {' '  Button(control::按钮_开始, "开始");' '  Edit(control::编辑框_延时, "");' \
   '  Label("标签1", "延时");  // "编辑框_不查" in a comment' '}'
 putn src/runner/run.cpp '#include "core/control_names.h"' 'void Run() {' '  Click(control::按钮_开始);' \
-  '  Press(ConditionControl(Monitor::kColour, ConditionPart::kTick, 1), "编辑框_");  // a bare kind is a piece' \
+  '  Press(ConditionControl(MonitorPage::kColour, ConditionPart::kTick, 1), "编辑框_");  // a bare kind is a piece' \
   '  Show("选择框窗口");  // a window, not a control' '}'
 putn tests/runner/run_test.cpp 'TEST(Run, Runs) { Click("标签1"); Tick("选择框_找图条件2"); }'
 putn tests/gui/own_test.cpp '// check_control_names: own controls - made up here.' 'Make("按钮_甲");'

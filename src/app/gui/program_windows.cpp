@@ -260,7 +260,7 @@ void ProgramWindows::WireMainWindow() {
   };
   // The browse buttons of the monitors' conditions put a script's bare name into their row.
   // (A condition's tick box enables or greys out its row through the model, whoever ticks it.)
-  for (const qs::control::Monitor monitor : qs::control::kMonitors) {
+  for (const qs::control::MonitorPage monitor : qs::control::kMonitorPages) {
     for (int row = 1; row <= qs::control::kConditionCount; ++row) {
       const std::string button = qs::control::ConditionControl(monitor, qs::control::ConditionPart::kScriptBrowse, row);
       const std::string target = qs::control::ConditionControl(monitor, qs::control::ConditionPart::kScriptName, row);
@@ -274,7 +274,7 @@ void ProgramWindows::WireMainWindow() {
   main.otherwise = [this](const QString& control) { EditorAction(*quick_editor_, *main_, control); };
   // A press in the first find-colour script box shows the form a script name takes.
   const QString first_colour_script = ToQString(
-      qs::control::ConditionControl(qs::control::Monitor::kColour, qs::control::ConditionPart::kScriptName, 1));
+      qs::control::ConditionControl(qs::control::MonitorPage::kColour, qs::control::ConditionPart::kScriptName, 1));
   main.left_button = {
       {qs::control::图片框1, [this](bool down) { down ? StartPick() : EndPick(); }},
       {ColourPickTool::kIcon,

@@ -9,7 +9,7 @@ namespace qs {
 namespace {
 
 bool IsConditionTick(const std::string& name) {
-  for (const control::Monitor monitor : control::kMonitors) {
+  for (const control::MonitorPage monitor : control::kMonitorPages) {
     for (int n = 1; n <= control::kConditionCount; ++n) {
       if (name == control::ConditionControl(monitor, control::ConditionPart::kTick, n)) return true;
     }

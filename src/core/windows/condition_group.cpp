@@ -12,7 +12,7 @@ constexpr int kConditionPitch = 74;  // conditions sit 74 px apart
 constexpr int kRowPitch = 24;        // three rows of 22 px inside a condition
 
 // Condition `n` (1 to 4) of a monitor: what to look for, then what to do when it holds.
-std::vector<ControlSpec> Condition(control::Monitor monitor, int n) {
+std::vector<ControlSpec> Condition(control::MonitorPage monitor, int n) {
   using enum control::ConditionPart;
   const auto name = [&](control::ConditionPart part) { return control::ConditionControl(monitor, part, n); };
   const int top = kFirstConditionTop + (n - 1) * kConditionPitch;

@@ -17,7 +17,7 @@ void AddColourPage(std::vector<ControlSpec>& table) {
             Label("标签4", "触发条件", {4, 33, 50, 16}),
             Edit(control::编辑框_找色触发条件, "", {56, 30, 232, 22}, "标签4"),
         });
-  AddConditionGroup(table, {control::Monitor::kColour,
+  AddConditionGroup(table, {control::MonitorPage::kColour,
                             "分组框6",
                             "找色执行操作",
                             kColourPage,
@@ -41,7 +41,7 @@ void AddPicturePage(std::vector<ControlSpec>& table) {
             Label("标签33", "标准格式", {150, 33, 50, 16}),
             Edit(control::编辑框_找图条件举例, "图1.bmp|图2.bmp", {202, 30, 86, 22}, "标签33"),
         });
-  AddConditionGroup(table, {control::Monitor::kPicture,
+  AddConditionGroup(table, {control::MonitorPage::kPicture,
                             "分组框9",
                             "找图执行操作",
                             kPicturePage,

@@ -31,12 +31,12 @@ void AddToolsPage(std::vector<ControlSpec>& table);
 // One of the two monitor condition groups: the group box on its page, four conditions of
 // fourteen controls each, the monitor's script list and the lines between the conditions.
 struct ConditionGroup {
-  control::Monitor monitor;   // whose conditions: the word in every control name
-  std::string group;          // the group box's name
-  std::string caption;        // and caption
-  int page = 0;               // page of the tab control that holds it
-  std::string list;           // the monitor's script list
-  std::string separators[3];  // the labels between conditions 1-2, 2-3 and 3-4
+  control::MonitorPage monitor;  // whose conditions: the word in every control name
+  std::string group;             // the group box's name
+  std::string caption;           // and caption
+  int page = 0;                  // page of the tab control that holds it
+  std::string list;              // the monitor's script list
+  std::string separators[3];     // the labels between conditions 1-2, 2-3 and 3-4
 };
 void AddConditionGroup(std::vector<ControlSpec>& table, const ConditionGroup& names);
 
