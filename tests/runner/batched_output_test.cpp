@@ -110,12 +110,16 @@ TEST(BatchedOutputTest, PendingTextStaysWithinItsBoundWhenTheWriterThreadLags) {
     received.Sink()(batch);
   });
   const std::string piece(1000, 'x');
+  // What is held at a time: the pending text (at most the bound plus the piece that crossed it)
+  // and the one batch the writer thread has taken and not yet handed over, which was pending
+  // text too. Without the bound the slow first write lets about 300 KB or more pile up.
+  const std::size_t held_at_most = 2 * (BatchedOutput::kMaxPendingBytes + piece.size());
   std::size_t appended = 0;
   for (int i = 0; i < 1000; ++i) {
     output.Append(piece);
     appended += piece.size();
     const std::size_t written = received.Text().size();
-    ASSERT_LE(appended - written, BatchedOutput::kMaxPendingBytes + piece.size()) << "after " << appended << " bytes";
+    ASSERT_LE(appended - written, held_at_most) << "after " << appended << " bytes";
   }
   output.Flush();
   EXPECT_EQ(received.Text().size(), appended);
