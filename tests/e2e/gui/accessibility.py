@@ -8,6 +8,8 @@ pyatspi is imported on first use: it reads the session's environment once, so th
 must have exported the private desktop before the first call.
 """
 
+import collections
+
 from waiting import wait_until
 
 _pyatspi = None
@@ -73,12 +75,57 @@ def descendants(accessible):
                 stack.append(child)
 
 
+# A walk over the bus costs a round trip per node and per property read (a main window has over
+# a thousand nodes: about half a second to walk, as much again to read their names), so what a
+# walk found is remembered per container and checked with one call before it is handed out
+# again. A window that closes takes its remembered controls with it: the check fails and the
+# next search walks afresh.
+_control_names = {}  # container -> {control name: accessible}, first in walking order
+_found = {}  # (container, what) -> accessible
+
+
+def _breadth_first(accessible):
+    queue = collections.deque([accessible])
+    while queue:
+        current = queue.popleft()
+        yield current
+        for index in range(current.childCount):
+            child = current.getChildAtIndex(index)
+            if child is not None:
+                queue.append(child)
+
+
 def find_control(container, name):
     """The control whose control name (accessible description) is name, or None."""
+    remembered = _control_names.get(container, {}).get(name)
+    if remembered is not None and _still(lambda: remembered.description == name):
+        return remembered
+    names = {}
     for accessible in descendants(container):
-        if accessible.description == name:
+        names.setdefault(accessible.description, accessible)
+    _control_names[container] = names
+    return names.get(name)
+
+
+def _first(container, what, matches):
+    """The nearest accessible under container (itself included) for which matches() holds; what
+    names the search for remembering its answer. Breadth first: tab bars and lists sit near the
+    top of their control, the pages' many controls below."""
+    remembered = _found.get((container, what))
+    if remembered is not None and _still(lambda: matches(remembered)):
+        return remembered
+    for accessible in _breadth_first(container):
+        if matches(accessible):
+            _found[(container, what)] = accessible
             return accessible
     return None
+
+
+def _still(check):
+    try:
+        return check()
+    except Exception:  # noqa: BLE001 - an object that has gone answers with an error
+        return False
 
 
 def control(app, window_title, name, timeout=10):
@@ -144,12 +191,14 @@ def set_checked(accessible, value, timeout=5):
                f"{accessible.description} to be {'ticked' if value else 'unticked'}")
 
 
+def _combo_list(accessible):
+    return _first(accessible, "list", lambda child: child is not accessible and role(child) == "list")
+
+
 def combo_items(accessible):
     """The item texts of a drop-down list, in order."""
-    for child in descendants(accessible):
-        if child is not accessible and role(child) == "list":
-            return [child.getChildAtIndex(i).name for i in range(child.childCount)]
-    return []
+    child = _combo_list(accessible)
+    return [child.getChildAtIndex(i).name for i in range(child.childCount)] if child is not None else []
 
 
 def combo_text(accessible):
@@ -157,29 +206,30 @@ def combo_text(accessible):
     return accessible.name
 
 
+def _tab_list(container):
+    return _first(container, "page tab list", lambda accessible: role(accessible) == "page tab list")
+
+
 def tab_captions(container):
     """The captions of the first row of page tabs under container, in order."""
-    for accessible in descendants(container):
-        if role(accessible) == "page tab list":
-            return [accessible.getChildAtIndex(i).name for i in range(accessible.childCount)
-                    if role(accessible.getChildAtIndex(i)) == "page tab"]
-    return []
+    tabs = _tab_list(container)
+    if tabs is None:
+        return []
+    return [tabs.getChildAtIndex(i).name for i in range(tabs.childCount)
+            if role(tabs.getChildAtIndex(i)) == "page tab"]
 
 
 def current_tab(container):
     """The caption of the page in front (the tab list is named after it)."""
-    for accessible in descendants(container):
-        if role(accessible) == "page tab list":
-            return accessible.name
-    return None
+    tabs = _tab_list(container)
+    return tabs.name if tabs is not None else None
 
 
 def tab_bar_view(container):
     """(first x, last x) of the part of the tab bar that shows tabs, and its scroll arrows (left,
     right; None when the tabs fit). The arrows sit over the bar's right end."""
-    for accessible in descendants(container):
-        if role(accessible) != "page tab list":
-            continue
+    accessible = _tab_list(container)
+    if accessible is not None:
         x, _, width, _ = extents(accessible)
         arrows = sorted((child for child in (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
                          if child is not None and role(child) == "push button"
@@ -192,17 +242,13 @@ def tab_bar_view(container):
 
 
 def combo_popup_showing(accessible):
-    for child in descendants(accessible):
-        if child is not accessible and role(child) == "list":
-            return child.getState().contains(_atspi().STATE_SHOWING)
-    return False
+    child = _combo_list(accessible)
+    return child is not None and child.getState().contains(_atspi().STATE_SHOWING)
 
 
 def page_tab(container, caption):
-    for accessible in descendants(container):
-        if role(accessible) == "page tab" and accessible.name == caption:
-            return accessible
-    return None
+    return _first(container, ("page tab", caption),
+                  lambda accessible: role(accessible) == "page tab" and accessible.name == caption)
 
 
 def extents(accessible):
