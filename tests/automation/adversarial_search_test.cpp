@@ -17,7 +17,7 @@
 namespace qs {
 namespace {
 
-std::string Text(const std::optional<PictureMatch>& match) {
+std::string PlaceText(const std::optional<PictureMatch>& match) {
   return match ? std::to_string(match->x) + "," + std::to_string(match->y) : "none";
 }
 
@@ -45,8 +45,8 @@ class AdversarialSearchTest : public testing::TestWithParam<bool> {
     if (found == answers.end()) {
       const SearchRect everywhere{0, 0, scene.image.width - 1, scene.image.height - 1};
       found = answers
-                  .emplace(key, Text(reference::FindPicture(scene.image, everywhere, {scene.picture}, scene.tolerance,
-                                                            similarity, direction)))
+                  .emplace(key, PlaceText(reference::FindPicture(scene.image, everywhere, {scene.picture},
+                                                                 scene.tolerance, similarity, direction)))
                   .first;
     }
     return found->second;
@@ -66,8 +66,8 @@ class AdversarialSearchTest : public testing::TestWithParam<bool> {
           SCOPED_TRACE(key);
           const std::string expected = Expected(key, scene, similarity, direction);
           const SearchRect everywhere{0, 0, scene.image.width - 1, scene.image.height - 1};
-          EXPECT_EQ(Text(searcher.Find(scene.image, everywhere, {PreparePicture(scene.picture)}, scene.tolerance,
-                                       similarity, direction)),
+          EXPECT_EQ(PlaceText(searcher.Find(scene.image, everywhere, {PreparePicture(scene.picture)}, scene.tolerance,
+                                            similarity, direction)),
                     expected);
           ++cases;
           if (expected != "none") ++found;
@@ -117,10 +117,11 @@ TEST_P(AdversarialSearchTest, WhenManyBandsOfRowsHoldMatchesTheEarliestWins) {
   for (const double similarity : {1.0, 0.5}) {
     for (const int direction : {0, 1, 2, 3}) {
       const std::string expected =
-          Text(reference::FindPicture(image, everywhere, {picture}, 0x101010, similarity, direction));
+          PlaceText(reference::FindPicture(image, everywhere, {picture}, 0x101010, similarity, direction));
       for (int run = 0; run < 10; ++run) {
-        EXPECT_EQ(Text(searcher.Find(image, everywhere, {PreparePicture(picture)}, 0x101010, similarity, direction)),
-                  expected)
+        EXPECT_EQ(
+            PlaceText(searcher.Find(image, everywhere, {PreparePicture(picture)}, 0x101010, similarity, direction)),
+            expected)
             << similarity << " " << direction;
       }
     }

@@ -28,7 +28,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using ::testing::_;
 
-constexpr int kScreenWidth = 1920;
 constexpr SimRect kPlace{300, 200, 400, 300};
 
 bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
@@ -183,7 +182,7 @@ class ModeDetectionTest : public ::testing::Test {
     return corner;
   }
 
-  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>(kScreenWidth, 1080);
+  std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>(1920, 1080);
   WindowHandle window = desktop->AddWindow("游戏", kPlace, 0x336699);
   std::shared_ptr<LoggedAutomation> plugin = std::make_shared<LoggedAutomation>(desktop->CreateAutomation());
   ControlModel controls{"主窗口", MainWindowControls()};

@@ -9,12 +9,12 @@
 #include "app/gui/canvas.h"
 #include "core/control_names.h"
 #include "gui_program/program_windows_fixture.h"
+#include "support/virtual_keys.h"
 
 namespace qs::test {
 namespace {
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr int kF9 = 0x78;
 
 class MagnifierWindowTest : public ProgramWindowsTest {
  protected:

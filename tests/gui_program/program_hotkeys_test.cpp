@@ -11,11 +11,11 @@
 #include "core/ini_file.h"
 #include "core/text_encoding.h"
 #include "gui_program/program_windows_fixture.h"
+#include "support/virtual_keys.h"
 
 namespace qs::test {
 namespace {
 
-constexpr int kF9 = 0x78;
 constexpr int kF10 = 0x79;
 constexpr int kF11 = 0x7A;
 constexpr int kF8 = 0x77;

@@ -19,6 +19,7 @@
 #include "core/control_names.h"
 #include "core/window_tables.h"
 #include "gui_program/program_windows_fixture.h"
+#include "support/virtual_keys.h"
 
 namespace qs::test {
 namespace {
@@ -275,7 +276,6 @@ TEST_P(StatusLineTest, KeepsTheBeginningAndTheEndOfItsText) {
   }
 }
 
-constexpr int kF9 = 0x78;
 constexpr int kF10 = 0x79;
 constexpr int kF11 = 0x7A;
 constexpr int kF12 = 0x7B;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr SimRect kPlace{300, 200, 400, 300};
+constexpr SimRect kGamePlace{300, 200, 400, 300};
 constexpr std::uint32_t kFill = 0x336699;
 constexpr int kF2 = 113;  // item 8 of 组合框_测试键盘操作, the default
 
@@ -35,7 +35,7 @@ class ProgramModeTestTest : public ::testing::Test {
 
   TempDir data;
   std::shared_ptr<SimulatedDesktop> desktop = std::make_shared<SimulatedDesktop>(1920, 1080);
-  WindowHandle window = desktop->AddWindow("游戏", kPlace, kFill);
+  WindowHandle window = desktop->AddWindow("游戏", kGamePlace, kFill);
   CountingSound sound;
   RecordingMessages messages;
   std::unique_ptr<Program> program =
@@ -56,7 +56,7 @@ TEST_F(ProgramModeTestTest, ClickKeyAndTextReachTheBoundWindowAndTheSpotIsShown)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    desktop->FillRect(window, 0, 0, kPlace.width, kPlace.height, kFill);
+    desktop->FillRect(window, 0, 0, kGamePlace.width, kGamePlace.height, kFill);
     desktop->SetPixel(window, c.point.x, c.point.y, 0xFF0000);
     desktop->ClearInputs();
     messages.shown.clear();

@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "script/script_line.h"
+#include "support/number_text.h"
 
 namespace qs {
 namespace {
-
-std::string Number(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 
 // The fields a parsed line gives back, in the order its builder takes them.
 std::vector<std::string> FieldsOf(const ScriptStep& step) {
@@ -45,7 +39,7 @@ std::vector<std::string> FieldsOf(const ScriptStep& step) {
       return {
           f.pictures,
           std::to_string(f.x1) + "," + std::to_string(f.y1) + "," + std::to_string(f.x2) + "," + std::to_string(f.y2),
-          Number(f.similarity),
+          test::NumberText(f.similarity),
           f.outcome,
           f.action,
           f.argument};

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "script/branch_operands.h"
+#include "support/number_text.h"
 
 namespace qs {
 namespace {
@@ -51,12 +51,6 @@ std::string PictureKind(PictureAction kind) {
   return "none";
 }
 
-std::string Number(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
 // One text per parsed operand, so a table can state every field at once.
 std::string Describe(const ScriptStep& step) {
   struct Visitor {
@@ -82,9 +76,9 @@ std::string Describe(const ScriptStep& step) {
     }
     std::string operator()(const FindPictureOperand& f) const {
       return "find " + f.pictures + " " + std::to_string(f.x1) + "," + std::to_string(f.y1) + "," +
-             std::to_string(f.x2) + "," + std::to_string(f.y2) + " " + Number(f.similarity) + " " + f.outcome +
-             (f.when_found ? "(found)" : "(not found)") + " " + f.action + "(" + PictureKind(f.kind) + ") [" +
-             f.argument + "]=" + std::to_string(f.target_line) + " " + MouseName(f.mouse.button.action) + "+" +
+             std::to_string(f.x2) + "," + std::to_string(f.y2) + " " + test::NumberText(f.similarity) + " " +
+             f.outcome + (f.when_found ? "(found)" : "(not found)") + " " + f.action + "(" + PictureKind(f.kind) +
+             ") [" + f.argument + "]=" + std::to_string(f.target_line) + " " + MouseName(f.mouse.button.action) + "+" +
              std::to_string(f.mouse.dx) + "," + std::to_string(f.mouse.dy);
     }
     std::string operator()(const MalformedOperand&) const { return "malformed"; }

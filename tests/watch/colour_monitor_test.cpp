@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/control_names.h"
+#include "support/virtual_keys.h"
 #include "watch/colour_text.h"
 #include "watch/monitor_fixture.h"
 
@@ -17,7 +18,6 @@ namespace qs::test {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr int kEnter = 13;
 
 class ColourMonitorTest : public MonitorTest {
  protected:

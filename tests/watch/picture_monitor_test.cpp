@@ -9,12 +9,11 @@
 
 #include "core/bmp_file.h"
 #include "core/control_names.h"
+#include "support/virtual_keys.h"
 #include "watch/monitor_fixture.h"
 
 namespace qs::test {
 namespace {
-
-constexpr int kEnter = 13;
 
 class PictureMonitorTest : public MonitorTest {
  protected:

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>  // before Xlib, whose macros (None, Bool) clash with its names
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +31,14 @@ struct Received {
   KeySym base_keysym = NoSymbol;  // the key's first level
   bool synthetic = false;
 };
+
+// The events of one type, in order of arrival.
+inline std::vector<Received> OfType(const std::vector<Received>& events, int type) {
+  std::vector<Received> found;
+  std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+               [type](const Received& e) { return e.type == type; });
+  return found;
+}
 
 // A plain Xlib top-level window on a connection of its own, filled with known colours
 // (repainted on every exposure) and recording every input it and its children receive.

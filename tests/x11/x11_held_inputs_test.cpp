@@ -36,13 +36,6 @@ unsigned int ButtonsDown(Display* display) {
   return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
 }
 
-std::vector<Received> OfType(const std::vector<Received>& events, int type) {
-  std::vector<Received> found;
-  std::copy_if(events.begin(), events.end(), std::back_inserter(found),
-               [type](const Received& e) { return e.type == type; });
-  return found;
-}
-
 using X11HeldInputsTest = X11Test;
 
 TEST_F(X11HeldInputsTest, ClosingThePlatformReleasesWhatIsStillHeld) {

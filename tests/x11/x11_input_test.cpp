@@ -17,13 +17,6 @@ namespace {
 using x11::kKeyPressEvent;
 using x11::kKeyReleaseEvent;
 
-std::vector<Received> OfType(const std::vector<Received>& events, int type) {
-  std::vector<Received> found;
-  std::copy_if(events.begin(), events.end(), std::back_inserter(found),
-               [type](const Received& e) { return e.type == type; });
-  return found;
-}
-
 bool HasClick(const std::vector<Received>& events) {
   return !OfType(events, ButtonPress).empty() && !OfType(events, ButtonRelease).empty();
 }
