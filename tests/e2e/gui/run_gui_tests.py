@@ -6,7 +6,7 @@ Usage: run_gui_tests.py --program QINGSUO --target TARGET --probe PROBE --source
                         [--window-manager openbox] [--filter TEXT]... [--jobs N]
 
 Classes share nothing (each has its own Xvfb, D-Bus session, accessibility bus and data
-folder), so --jobs of them run side by side (default: $QINGSUO_E2E_JOBS, else 2); each class's
+folder), so --jobs of them run side by side (default: $QINGSUO_E2E_JOBS, else 3); each class's
 output is printed whole when it ends.
 
 Exit status: 0 when every test passed, 1 when one failed, 77 when nothing could run (every
@@ -81,7 +81,7 @@ def main():
     parser.add_argument("--source")
     parser.add_argument("--window-manager", default="", choices=["", "none", "openbox"])
     parser.add_argument("--filter", action="append", default=[], help="run the classes whose name holds TEXT")
-    parser.add_argument("--jobs", type=int, default=int(os.environ.get("QINGSUO_E2E_JOBS", "2")),
+    parser.add_argument("--jobs", type=int, default=int(os.environ.get("QINGSUO_E2E_JOBS", "3")),
                         help="classes run side by side")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     options = parser.parse_args()

@@ -11,7 +11,8 @@ import struct
 import accessibility as ax
 from gui_case import DesktopTestCase, read_events
 from program_names import DEBUG_TITLE, MAIN_TITLE, SCRIPT_ENDED
-from program_tasks import BACKGROUND_ONE_PASS, answer_message_box, bind, import_script, log_messages, wait_for_status
+from program_tasks import (BACKGROUND_ONE_PASS, answer_message_box, bind, import_script, log_messages,
+                           wait_for_log, wait_for_status)
 from waiting import wait_until
 
 TOOL_TITLE = "青梭截图工具"
@@ -233,6 +234,8 @@ class TransparentPictureTest(ScreenshotCase):
         click = (found[0] + OFFSET[0], found[1] + OFFSET[1])
         presses = [(e["x"], e["y"], e["button"]) for e in read_events(events) if e["type"] == "button-press"]
         self.assertEqual(presses, [(*click, 1)], "one click, by the transparent picture's line")
+        # The status and the log reach the window each on its own way: the last line may come later.
+        wait_for_log(program, "执行脚本完成")
         messages = log_messages(program)
         expected = ["执行主脚本", "找图条件不满足,无触发条件!",
                     f"图片找到，符合条件执行鼠标操作左键单击(偏移{OFFSET[0]},{OFFSET[1]})",

@@ -3,7 +3,8 @@ practice target, start, and read what the target received and what the debug win
 
 from gui_case import DesktopTestCase, read_events
 from program_names import DEBUG_TITLE, SCRIPT_ENDED
-from program_tasks import BACKGROUND_ONE_PASS, bind, import_script, log_messages, script_rows, wait_for_status
+from program_tasks import (BACKGROUND_ONE_PASS, bind, import_script, log_messages, script_rows,
+                           wait_for_log, wait_for_status)
 
 SCRIPT = ["移动:20,30", "鼠标:左键单击", "延时:10", "文本:中文ab"]
 
@@ -44,6 +45,8 @@ class ScriptRunTest(DesktopTestCase):
         self.assertEqual([(e["x"], e["y"], e["button"], e["synthetic"]) for e in clicks], [(20, 30, 1, True)])
         self.assertEqual("".join(e["text"] for e in received if e["type"] == "text"), "中文ab")
 
+        # The status and the log reach the window each on its own way: the last line may come later.
+        wait_for_log(program, "执行脚本完成")
         messages = log_messages(program)
         expected = ["执行主脚本", "鼠标移动到:20,30", "鼠标;左键单击", "延时10", "向窗口发送文本-中文ab", "执行脚本完成"]
         self.assertEqual([m for m in messages if m in expected], expected, f"log: {messages}")
