@@ -49,13 +49,10 @@ MonitorMessage NoCommaMessage(int n) {
 class ColourProbe : public MonitorProbe {
  public:
   ColourProbe(RunnerEnvironment& env, ColourShown shown)
-      : env_(env), shown_(std::move(shown)), texts_{control::MonitorPage::kColour,
-                                                    "找色",
-                                                    "停止",
-                                                    control::编辑框_找色时间间隔,
-                                                    RunMode::ColourMonitor,
-                                                    false,
-                                                    &env.colour_monitor_paused} {}
+      : env_(env),
+        shown_(std::move(shown)),
+        texts_{control::MonitorPage::kColour, "停止", control::编辑框_找色时间间隔,
+               RunMode::ColourMonitor,        false,  &env.colour_monitor_paused} {}
 
   const MonitorTexts& Texts() const override { return texts_; }
 

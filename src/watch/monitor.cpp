@@ -52,7 +52,7 @@ void Monitor::SetHotkeyText(std::function<std::string()> source) {
 }
 
 std::string Monitor::CaptionLocked(const std::string& word) const {
-  std::string caption = texts_.what;
+  std::string caption = control::MonitorWord(texts_.monitor);
   caption += word;
   caption += "(";
   if (hotkey_text_) caption += hotkey_text_();
@@ -65,7 +65,8 @@ std::string Monitor::Control(control::ConditionPart part, int n) const {
 }
 
 void Monitor::StartStop(int release_first) {
-  if (env_.controls.Text(button_).find(texts_.what + "开始") == std::string::npos) {
+  if (env_.controls.Text(button_).find(std::string(control::MonitorWord(texts_.monitor)) + "开始") ==
+      std::string::npos) {
     Stop();  // the caption says it runs: this press stops it
     return;
   }
@@ -83,7 +84,7 @@ void Monitor::StartStop(int release_first) {
   thread_.request_stop();
   env_.controls.SetText(button_, CaptionLocked(texts_.running_word));
   running_.store(true);
-  env_.SetStatus("  开始" + texts_.what);
+  env_.SetStatus("  开始" + std::string(control::MonitorWord(texts_.monitor)));
   thread_ = std::jthread([this, previous = std::move(thread_), release_first](std::stop_token stop) mutable {
     // The previous thread ends within the stop latency and releases what its scripts held.
     if (previous.joinable()) previous.join();
@@ -99,7 +100,7 @@ void Monitor::Refuse(const MonitorMessage& why) {
 void Monitor::ShowStopped() {
   env_.controls.SetText(button_, CaptionLocked("开始"));
   running_.store(false);
-  env_.SetStatus("  " + texts_.what + "已停止");
+  env_.SetStatus("  " + std::string(control::MonitorWord(texts_.monitor)) + "已停止");
 }
 
 void Monitor::Stop() {

@@ -30,9 +30,10 @@ struct MonitorMessage {
 
 // What differs between the two monitors besides their probe.
 struct MonitorTexts {
-  control::MonitorPage monitor;  // whose condition rows and start/stop button it reads
-  std::string what;              // "找色" or "找图": the middle of its captions and status texts
-  std::string running_word;      // the caption while it runs: what + running_word + "(" + hotkey + ")"
+  control::MonitorPage monitor;  // whose condition rows and start/stop button it reads; its word
+                                 // (control::MonitorWord: "找色", "找图") is the middle of its
+                                 // captions and status texts
+  std::string running_word;      // the caption while it runs: word + running_word + "(" + hotkey + ")"
   std::string pass_interval;     // the edit box with the pause at the end of each pass, in ms
   RunMode script_mode;           // the list a triggered script is loaded into and run from
   bool stop_on_load_failure;     // a script that cannot be loaded ends the monitor (else it goes on)

@@ -26,13 +26,8 @@ MonitorMessage RectangleMessage(const std::string& text) {
 class PictureProbe : public MonitorProbe {
  public:
   explicit PictureProbe(RunnerEnvironment& env)
-      : env_(env), texts_{control::MonitorPage::kPicture,
-                          "找图",
-                          "关闭",
-                          control::编辑框_找图时间间隔,
-                          RunMode::PictureMonitor,
-                          true,
-                          &env.picture_monitor_paused} {}
+      : env_(env), texts_{control::MonitorPage::kPicture, "关闭", control::编辑框_找图时间间隔,
+                          RunMode::PictureMonitor,        true,   &env.picture_monitor_paused} {}
 
   const MonitorTexts& Texts() const override { return texts_; }
 
