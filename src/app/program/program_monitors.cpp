@@ -1,5 +1,8 @@
 #include "app/program/program_monitors.h"
 
+#include <set>
+#include <string>
+
 #include "core/control_names.h"
 #include "hotkey/hotkey_settings.h"
 #include "watch/condition_rows.h"
@@ -9,12 +12,17 @@ namespace qs {
 namespace {
 
 bool IsConditionTick(const std::string& name) {
-  for (const control::MonitorPage monitor : control::kMonitorPages) {
-    for (int n = 1; n <= control::kConditionCount; ++n) {
-      if (name == control::ConditionControl(monitor, control::ConditionPart::kTick, n)) return true;
+  // Asked on every change of any control: the names are built once.
+  static const std::set<std::string> ticks = [] {
+    std::set<std::string> names;
+    for (const control::MonitorPage monitor : control::kMonitorPages) {
+      for (int n = 1; n <= control::kConditionCount; ++n) {
+        names.insert(control::ConditionControl(monitor, control::ConditionPart::kTick, n));
+      }
     }
-  }
-  return false;
+    return names;
+  }();
+  return ticks.contains(name);
 }
 
 std::function<std::string()> FallbackText(HotkeyCommand command) {
