@@ -16,8 +16,6 @@
 namespace qs::testing_x11 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::vector<KeySym> Keysyms(Display* display, KeyCode code) {
   int per_code = 0;
   KeySym* keysyms = XGetKeyboardMapping(display, code, 1, &per_code);
@@ -151,15 +149,14 @@ TEST_F(KeycodeKeeperTest, ClosingHandsLentKeycodesToTheKeeper) {
 
   ASSERT_EQ(plugin_->BindWindow(window->Id(), "normal", "normal", "windows", 0), 1);
   ASSERT_EQ(plugin_->SendString(window->Id(), "中"), 1);
-  const auto typed = Clock::now();
+  KeeperHold hold;
   plugin_.reset();
   platform_.reset();
   EXPECT_FALSE(x11::AnyLentKeycodes()) << "handed over";
   const std::vector<x11::KeptKeycode> kept = x11::KeptKeycodes(D());
   ASSERT_EQ(kept.size(), 1u);
-  if (Clock::now() - typed < std::chrono::milliseconds(x11::kRestoreDelayMs / 2)) {
-    EXPECT_EQ(Keysyms(D(), kept[0].code)[0], static_cast<KeySym>(0x1004E2D)) << "still there for a late reader";
-  }
+  EXPECT_EQ(Keysyms(D(), kept[0].code)[0], static_cast<KeySym>(0x1004E2D)) << "still there for a late reader";
+  hold.Release();
   EXPECT_TRUE(WaitFor([&] { return map_now() == before; }, 20000)) << "the keeper gave it back";
   EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 2000));
   EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText() == U"中"; }));
@@ -175,10 +172,12 @@ TEST_F(KeycodeKeeperTest, ClosingHandsEvenDueKeycodesToTheKeeper) {
   ASSERT_EQ(plugin_->SendString(window->Id(), "中"), 1);
   // The due time itself is what is waited for: nothing else marks it.
   std::this_thread::sleep_for(std::chrono::milliseconds(x11::kRestoreDelayMs + 200));
+  KeeperHold hold;
   plugin_.reset();
   platform_.reset();
   EXPECT_FALSE(x11::AnyLentKeycodes()) << "handed over";
   EXPECT_EQ(x11::KeptKeycodes(D()).size(), 1u) << "the due keycode went to the keeper, not straight back";
+  hold.Release();
   EXPECT_TRUE(WaitFor([&] { return x11::KeptKeycodes(D()).empty(); }, 20000)) << "the keeper gave it back";
   EXPECT_TRUE(window->WaitForEvents([&](const auto&) { return window->TypedText() == U"中"; }));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,6 +31,33 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 3
   }
   return true;
 }
+
+// When set to a file's path, a keeper started from the test program waits while that file
+// exists before it does anything (at most 30 s): a test can then read what the keeper was
+// handed before the keeper gives any of it back.
+inline constexpr const char* kKeeperHoldEnv = "QINGSUO_TEST_KEEPER_HOLD";
+
+// Holds every keeper started while it lives, until Release() or its end.
+class KeeperHold {
+ public:
+  KeeperHold() : file_(std::filesystem::temp_directory_path() / ("qingsuo-keeper-hold-" + std::to_string(::getpid()))) {
+    std::ofstream(file_).put('\n');
+    ::setenv(kKeeperHoldEnv, file_.c_str(), 1);
+  }
+  ~KeeperHold() {
+    Release();
+    ::unsetenv(kKeeperHoldEnv);
+  }
+  KeeperHold(const KeeperHold&) = delete;
+  KeeperHold& operator=(const KeeperHold&) = delete;
+  void Release() {
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+  }
+
+ private:
+  std::filesystem::path file_;
+};
 
 }  // namespace qs::testing_x11
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/x11/x11_keycode_keeper.h"
@@ -44,6 +47,14 @@ std::string WhyNoDisplay() { return Server() ? Server()->Why() : "the test envir
 int main(int argc, char** argv) {
   // Started again as the keeper of lent keycodes, as the program is.
   if (argc > 1 && std::string(argv[1]) == qs::x11::kKeycodeKeeperFlag) {
+    // A test that looks at what the keeper was handed holds it back until it has looked, so
+    // what it reads is not a moment before the keeper's own work (see kKeeperHoldEnv).
+    if (const char* hold = std::getenv(qs::testing_x11::kKeeperHoldEnv); hold != nullptr && *hold != '\0') {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (std::filesystem::exists(hold) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     return qs::x11::RunKeycodeKeeper(std::vector<std::string>(argv + 2, argv + argc));
   }
   ::testing::InitGoogleTest(&argc, argv);
