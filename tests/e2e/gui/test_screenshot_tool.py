@@ -232,8 +232,12 @@ class TransparentPictureTest(ScreenshotCase):
         found = (OTHER_BLOCK[0] - (SOURCE_BLOCK[0] - CAPTURE_FROM[0]) - 1,
                  OTHER_BLOCK[1] - (SOURCE_BLOCK[1] - CAPTURE_FROM[1]) - 1)
         click = (found[0] + OFFSET[0], found[1] + OFFSET[1])
-        presses = [(e["x"], e["y"], e["button"]) for e in read_events(events) if e["type"] == "button-press"]
-        self.assertEqual(presses, [(*click, 1)], "one click, by the transparent picture's line")
+        def presses():
+            return [(e["x"], e["y"], e["button"]) for e in read_events(events) if e["type"] == "button-press"]
+
+        # The run ends once the click is sent; the target reports it when it gets to it.
+        wait_until(presses, 15, "the click on the other target", describe=lambda: f"log: {log_messages(program)}")
+        self.assertEqual(presses(), [(*click, 1)], "one click, by the transparent picture's line")
         # The status and the log reach the window each on its own way: the last line may come later.
         wait_for_log(program, "执行脚本完成")
         messages = log_messages(program)

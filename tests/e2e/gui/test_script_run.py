@@ -5,6 +5,7 @@ from gui_case import DesktopTestCase, read_events
 from program_names import DEBUG_TITLE, SCRIPT_ENDED
 from program_tasks import (BACKGROUND_ONE_PASS, bind, import_script, log_messages, script_rows,
                            wait_for_log, wait_for_status)
+from waiting import wait_until
 
 SCRIPT = ["移动:20,30", "鼠标:左键单击", "延时:10", "文本:中文ab"]
 
@@ -40,6 +41,11 @@ class ScriptRunTest(DesktopTestCase):
         program.press("按钮_脚本开始停止")
         wait_for_status(program, SCRIPT_ENDED)
 
+        # The run ends once its last text is sent; the target reports it when it gets to it.
+        def typed():
+            return "".join(e["text"] for e in read_events(events) if e["type"] == "text")
+
+        wait_until(lambda: typed() == "中文ab", 15, "the run's text", describe=lambda: f"typed: {typed()!r}")
         received = read_events(events)
         clicks = [e for e in received if e["type"] == "button-press"]
         self.assertEqual([(e["x"], e["y"], e["button"], e["synthetic"]) for e in clicks], [(20, 30, 1, True)])
